@@ -1,0 +1,149 @@
+// Sound: clips synthesised at start-up from small parameter sets, players on scene objects,
+// and a device back end (SDL2_mixer, or a null one that only records what would play).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Types.hpp"
+
+namespace sf {
+
+// One voice of a synthesised clip: an oscillator or noise through an envelope, with an
+// optional pitch slide and a low-pass filter.
+struct SynthLayer {
+    enum Wave { Sine, Square, Triangle, Saw, Noise } wave = Sine;
+    float freq = 440;       // Hz at the start
+    float freqEnd = 440;    // Hz at the end (exponential slide)
+    float attack = 0.005f;  // seconds
+    float decay = 0.1f;     // seconds from peak to sustain
+    float sustain = 0.0f;   // level 0..1
+    float release = 0.05f;  // seconds
+    float length = 0.2f;    // seconds before release starts
+    float gain = 1.0f;
+    float lowpass = 0;                      // cut-off Hz; 0: none
+    float delay = 0;                        // seconds of silence before this layer
+    float vibratoHz = 0, vibratoDepth = 0;  // depth in semitones
+};
+
+// A clip made of layers, or a note pattern (music): each note is a layer at a pitch.
+struct SynthClip {
+    std::string name;
+    std::vector<SynthLayer> layers;
+    float volume = 1.0f;
+};
+
+// A music loop written as note patterns: tracks of notes on a beat grid.
+struct MusicTrack {
+    SynthLayer instrument;           // freq/freqEnd ignored: notes set them
+    std::vector<std::string> notes;  // "C4", "D#5", "-" (rest), "." (hold previous)
+    float stepBeats = 0.5f;          // one entry lasts this many beats
+};
+struct MusicClip {
+    std::string name;
+    float bpm = 120;
+    std::vector<MusicTrack> tracks;
+    float volume = 0.8f;
+};
+
+constexpr int kSampleRate = 44100;
+
+// Renders a clip to mono 16-bit samples at kSampleRate. Deterministic.
+std::vector<int16_t> Synthesize(const SynthClip& clip);
+std::vector<int16_t> Synthesize(const MusicClip& music);
+
+class AudioDevice {
+  public:
+    virtual ~AudioDevice() = default;
+    virtual uint32_t upload(const std::string& name, std::vector<int16_t> samples) = 0;
+    // Starts a voice; returns its id (0 when none could start).
+    virtual int play(uint32_t clip, float volume, bool loop) = 0;
+    virtual void setVolume(int voice, float volume) = 0;
+    virtual void stop(int voice) = 0;
+    virtual bool playing(int voice) const = 0;
+};
+
+// Plays nothing; keeps a record of what was played, for tests and headless runs.
+class NullAudioDevice : public AudioDevice {
+  public:
+    struct Played {
+        std::string clip;
+        float volume;
+        bool loop;
+    };
+    uint32_t upload(const std::string& name, std::vector<int16_t> samples) override;
+    int play(uint32_t clip, float volume, bool loop) override;
+    void setVolume(int, float) override {}
+    void stop(int voice) override;
+    bool playing(int voice) const override;
+    std::vector<Played> played;
+
+  private:
+    std::vector<std::string> names_;
+    std::vector<size_t> lengths_;
+    std::map<int, bool> live_;
+    int next_ = 1;
+};
+
+// The clip library and the device. Clips are named; data refers to them by name.
+class Audio {
+  public:
+    explicit Audio(std::unique_ptr<AudioDevice> device);
+    AudioDevice& device() { return *device_; }
+    uint32_t addClip(const SynthClip& c);
+    uint32_t addMusic(const MusicClip& m);
+    uint32_t addRaw(const std::string& name, std::vector<int16_t> samples);
+    uint32_t clipId(const std::string& name) const;  // 0 when unknown
+    const std::string& clipName(uint32_t id) const;
+    float clipLength(uint32_t id) const;  // seconds
+    uint32_t deviceClip(uint32_t id) const;
+
+  private:
+    std::unique_ptr<AudioDevice> device_;
+    std::vector<std::string> names_{""};
+    std::vector<float> lengths_{0};
+    std::vector<uint32_t> deviceIds_{0};
+    std::map<std::string, uint32_t> byName_;
+};
+
+// A sound player on a scene object.
+class SoundPlayer : public Component {
+  public:
+    ClipRef clip;
+    float volume = 1.0f;
+    bool mute = false;
+    bool loop = false;
+    bool playOnStart = false;
+
+    ~SoundPlayer() override;
+    const char* kindName() const override { return "SoundPlayer"; }
+    void play();
+    void stop();
+    // Starts after `seconds` of unscaled time.
+    void playDelayed(float seconds);
+    // Plays a clip once, at `volumeScale` times the player's volume, alongside others.
+    void playOneShot(ClipRef c, float volumeScale = 1.0f);
+    bool isPlaying() const;
+    void setVolume(float v);
+    void setMute(bool m);
+    // Advances delayed starts and forgets finished voices (the engine calls it each frame).
+    void update(float unscaledDt);
+    void onActiveChanged(bool active) override;
+
+  private:
+    Audio* audio() const;
+    void applyVolumes();
+    struct Voice {
+        int id;
+        float scale;
+        bool main;
+    };
+    std::vector<Voice> voices_;
+    float delay_ = -1;
+};
+
+}  // namespace sf

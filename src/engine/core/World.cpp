@@ -1,0 +1,548 @@
+#include "engine/core/World.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Physics.hpp"
+
+namespace sf {
+
+const Registry& RegistryOf(const World& w) {
+    return w.registry();
+}
+
+TypeRegistry& Types() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+int64_t Clock::SecondsToUnits(float s) {
+    return static_cast<int64_t>(std::llround(static_cast<double>(s) * kUnitsPerSecond));
+}
+
+World::World(Services services, uint64_t seed) : services_(services), random_(seed) {
+    scene_ = std::make_unique<Scene>();
+    if (services_.physics) services_.physics->setWorld(this);
+}
+
+World::~World() {
+    // Tear down without running hooks: components release their engine resources only.
+    calls_.clear();
+    startQueue_.clear();
+    behaviours_.clear();
+    for (auto& o : objects_) {
+        // Joints before bodies, so Box2D never frees a joint under us.
+        for (auto& c : o->components_)
+            if (auto* j = dynamic_cast<Joint*>(c.get())) j->onActiveChanged(false);
+    }
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            registry_.remove(c.get());
+    for (auto& o : objects_)
+        registry_.remove(o.get());
+    objects_.clear();
+    if (services_.physics) services_.physics->setWorld(nullptr);
+}
+
+GameObject* World::createDetached(const std::string& name, GameObject* parent, Scene* scene) {
+    auto o = std::make_unique<GameObject>();
+    GameObject* raw = o.get();
+    registry_.add(this, raw);
+    raw->name = name;
+    raw->scene_ = parent ? parent->scene_ : scene;
+    raw->parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(raw);
+        raw->persistent_ = parent->persistent_;
+    } else if (raw->scene_) {
+        raw->scene_->roots.push_back(raw);
+    }
+    objects_.push_back(std::move(o));
+    return raw;
+}
+
+GameObject* World::createObject(const std::string& name, GameObject* parent) {
+    GameObject* o = createDetached(name, parent, scene_.get());
+    o->live_ = true;
+    o->refreshActive(!parent || parent->activeInHierarchy_);
+    return o;
+}
+
+void World::attach(GameObject* o, std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    registry_.add(this, raw);
+    o->addComponentRaw(std::move(c));
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        if (!b->type_) {
+            LogError("behaviour added without a registered type on '" + o->path() + "'");
+        }
+        b->order_ = ++behaviourSeq_;
+        behaviours_.push_back(b);
+        behavioursDirty_ = true;
+        if (o->live_ && o->activeInHierarchy_) behaviourActivated(b);
+    } else if (o->live_ && o->activeInHierarchy_) {
+        raw->onActiveChanged(true);
+    }
+}
+
+Behaviour* World::addBehaviour(GameObject* o, const TypeInfo& type) {
+    if (!type.create) {
+        LogError("behaviour type is not registered (object '" + o->path() + "')");
+        return nullptr;
+    }
+    auto b = type.create();
+    b->type_ = &type;
+    Behaviour* raw = b.get();
+    attach(o, std::move(b));
+    return raw;
+}
+
+void World::destroy(GameObject* o) {
+    if (!o || o->destroyPending_) return;
+    // Hooks see the object as gone from now on; memory is released at the end of the frame.
+    o->refreshActive(false);
+    std::function<void(GameObject*)> mark = [&](GameObject* g) {
+        g->destroyPending_ = true;
+        g->activeInHierarchy_ = false;
+        for (GameObject* c : g->children_)
+            mark(c);
+    };
+    mark(o);
+    destroyQueue_.push_back(o);
+}
+
+void World::destroy(Behaviour* b) {
+    if (!b || b->destroyPending_) return;
+    b->destroyPending_ = true;
+    behaviourDestroyQueue_.push_back(b);
+}
+
+void World::keepAcrossLoads(GameObject* o) {
+    if (!o) return;
+    GameObject* r = o->root();
+    if (r->persistent_) return;
+    if (r->scene_) {
+        auto& roots = r->scene_->roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), r), roots.end());
+    }
+    std::function<void(GameObject*)> mark = [&](GameObject* g) {
+        g->persistent_ = true;
+        g->scene_ = nullptr;
+        for (GameObject* c : g->children_)
+            mark(c);
+    };
+    mark(r);
+    persistent_.push_back(r);
+}
+
+void World::forEachObject(const std::function<void(GameObject*)>& fn) const {
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+        fn(g);
+        for (size_t i = 0; i < g->children_.size(); ++i)
+            walk(g->children_[i]);
+    };
+    for (size_t i = 0; i < persistent_.size(); ++i)
+        walk(persistent_[i]);
+    for (size_t i = 0; i < scene_->roots.size(); ++i)
+        walk(scene_->roots[i]);
+}
+
+GameObject* World::find(const std::string& name) const {
+    GameObject* active = nullptr;
+    GameObject* inactive = nullptr;
+    forEachObject([&](GameObject* g) {
+        if (g->destroyPending_ || g->name != name) return;
+        if (g->activeInHierarchy_) {
+            if (!active) active = g;
+        } else if (!inactive) {
+            inactive = g;
+        }
+    });
+    return active ? active : inactive;
+}
+
+std::vector<GameObject*> World::findAllByName(const std::string& name, bool includeInactive) const {
+    std::vector<GameObject*> out;
+    forEachObject([&](GameObject* g) {
+        if (!g->destroyPending_ && g->name == name && (includeInactive || g->activeInHierarchy_))
+            out.push_back(g);
+    });
+    return out;
+}
+
+std::vector<GameObject*> World::findWithTag(const std::string& tag, bool includeInactive) const {
+    std::vector<GameObject*> out;
+    forEachObject([&](GameObject* g) {
+        if (!g->destroyPending_ && g->tag == tag && (includeInactive || g->activeInHierarchy_))
+            out.push_back(g);
+    });
+    return out;
+}
+
+GameObject* World::instantiate(const std::string& templateName, GameObject* parent) {
+    if (!services_.scenes) return nullptr;
+    GameObject* root = services_.scenes->instantiate(*this, templateName, parent);
+    if (!root) return nullptr;
+    std::function<void(GameObject*)> live = [&](GameObject* g) {
+        g->live_ = true;
+        for (GameObject* c : g->children_)
+            live(c);
+    };
+    live(root);
+    root->refreshActive(!parent || parent->activeInHierarchy_);
+    return root;
+}
+
+void World::activateScene(Scene& scene) {
+    std::function<void(GameObject*)> live = [&](GameObject* g) {
+        g->live_ = true;
+        for (GameObject* c : g->children_)
+            live(c);
+    };
+    for (GameObject* r : scene.roots)
+        live(r);
+    std::vector<GameObject*> roots = scene.roots;  // load hooks may move roots away
+    for (GameObject* r : roots)
+        if (!r->destroyPending_) r->refreshActive(true);
+}
+
+// --- lifecycle ---
+
+void World::behaviourActivated(Behaviour* b) {
+    if (b->destroyPending_) return;
+    if (!b->loaded_) {
+        b->loaded_ = true;
+        b->OnLoad();
+        if (b->destroyPending_ || !b->gameObject().activeInHierarchy_) return;
+    }
+    if (b->enabled_ && !b->enableCalled_) {
+        b->enableCalled_ = true;
+        b->OnEnable();
+        if (!b->started_ && !b->startQueued_) {
+            b->startQueued_ = true;
+            startQueue_.push_back(b);
+        }
+    }
+}
+
+void World::behaviourDeactivated(Behaviour* b) {
+    if (b->enableCalled_) {
+        b->enableCalled_ = false;
+        b->OnDisable();
+    }
+}
+
+void World::behaviourEnabledChanged(Behaviour* b) {
+    GameObject& o = b->gameObject();
+    if (!o.live_ || !o.activeInHierarchy_ || b->destroyPending_) return;
+    if (b->enabled_) {
+        behaviourActivated(b);
+    } else {
+        behaviourDeactivated(b);
+    }
+}
+
+void World::runStarts() {
+    for (int guard = 0; guard < 16 && !startQueue_.empty(); ++guard) {
+        std::vector<Ref<Behaviour>> batch;
+        batch.swap(startQueue_);
+        for (auto& r : batch) {
+            Behaviour* b = r.get();
+            if (!b) continue;
+            b->startQueued_ = false;
+            if (b->started_ || b->destroyPending_ || !b->isActiveAndEnabled()) continue;
+            b->started_ = true;
+            b->OnStart();
+        }
+    }
+}
+
+namespace {
+bool Ticks(Behaviour* b) {
+    return b->started() && b->enabled() && b->gameObject().activeInHierarchy();
+}
+}  // namespace
+
+void World::runPhysicsTick() {
+    if (services_.input) services_.input->beginTick();
+    if (behavioursDirty_) {
+        std::stable_sort(behaviours_.begin(), behaviours_.end(), [](Behaviour* a, Behaviour* b) {
+            if (a->type_->order != b->type_->order) return a->type_->order < b->type_->order;
+            return a->order_ < b->order_;
+        });
+        behavioursDirty_ = false;
+    }
+    runStarts();
+    // Behaviours added during the loop are sorted in and ticked from the next tick on.
+    std::vector<Behaviour*> snapshot = behaviours_;
+    for (Behaviour* b : snapshot)
+        if (!b->destroyPending_ && Ticks(b)) b->PhysicsTick();
+    if (services_.physics) {
+        if (beforePhysicsStep) beforePhysicsStep();
+        services_.physics->step(Clock::kTickPeriod);
+        if (afterPhysicsStep) afterPhysicsStep();
+        services_.physics->deliverEvents();
+    }
+    clock_.tickCount++;
+}
+
+void World::runDelayedCalls() {
+    int64_t now = clock_.gameUnits;
+    for (int guard = 0; guard < 64; ++guard) {
+        dueCalls_.clear();
+        for (auto& c : calls_)
+            if (c.due <= now) dueCalls_.push_back(c);
+        if (dueCalls_.empty()) return;
+        std::sort(dueCalls_.begin(), dueCalls_.end(), [](const Call& a, const Call& b) {
+            return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+        });
+        // Repeating calls move on by their period; one-shot calls leave the list.
+        calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                                    [&](Call& c) {
+                                        if (c.due > now) return false;
+                                        if (c.period > 0 && c.target) {
+                                            c.due += c.period;
+                                            return false;
+                                        }
+                                        return true;
+                                    }),
+                     calls_.end());
+        for (auto& c : dueCalls_) {
+            Behaviour* b = c.target.get();
+            if (!b || b->destroyPending_) continue;
+            // A cancelled call must not run even if it was already due.
+            if (c.period > 0) {
+                bool still = false;
+                for (auto& k : calls_)
+                    if (k.seq == c.seq) still = true;
+                if (!still) continue;
+            }
+            c.method->call(*b);
+        }
+    }
+}
+
+void World::schedule(Behaviour* b, const char* method, float delay, float period) {
+    const MethodInfo* m = b->type_ ? b->type_->method(method) : nullptr;
+    if (!m) {
+        LogError(std::string("no method '") + method + "' on " + b->kindName() + " of '" +
+                 b->gameObject().path() + "'");
+        return;
+    }
+    int64_t now = clock_.gameUnits;
+    int64_t d = std::max<int64_t>(0, Clock::SecondsToUnits(delay));
+    int64_t p = period > 0 ? std::max<int64_t>(1, Clock::SecondsToUnits(period)) : 0;
+    calls_.push_back({b, m, now + d, p, ++callSeq_});
+}
+
+void World::cancel(Behaviour* b, const char* method) {
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                                [&](const Call& c) {
+                                    return c.target.get() == b &&
+                                           (!method || c.method->name == method);
+                                }),
+                 calls_.end());
+}
+
+bool World::isScheduled(const Behaviour* b, const char* method) const {
+    for (auto& c : calls_)
+        if (c.target.get() == b && (!method || c.method->name == method)) return true;
+    return false;
+}
+
+void World::runFrame(int64_t unscaledUnits) {
+    Clock& k = clock_;
+    k.unscaledFrameDelta = static_cast<float>(unscaledUnits) / Clock::kUnitsPerSecond;
+    int64_t scaled;
+    if (k.timeScale == 1.0f) {
+        scaled = unscaledUnits;
+    } else if (k.timeScale <= 0.0f) {
+        scaled = 0;
+    } else {
+        double s = static_cast<double>(unscaledUnits) * static_cast<double>(k.timeScale) +
+                   k.gameUnitsFraction;
+        scaled = static_cast<int64_t>(std::floor(s));
+        k.gameUnitsFraction = s - static_cast<double>(scaled);
+    }
+    k.frameDelta = static_cast<float>(scaled) / Clock::kUnitsPerSecond;
+    if (services_.input) services_.input->beginFrame();
+    runStarts();
+    k.tickAccumulator += scaled;
+    // A stalled machine never spirals: at most 8 ticks catch up in one frame.
+    int ticks = 0;
+    while (k.tickAccumulator >= Clock::kUnitsPerTick) {
+        k.tickAccumulator -= Clock::kUnitsPerTick;
+        if (++ticks > 8) {
+            k.tickAccumulator = 0;
+            break;
+        }
+        runPhysicsTick();
+    }
+    k.gameUnits += scaled;
+    runDelayedCalls();
+    runStarts();
+    std::vector<Behaviour*> snapshot = behaviours_;
+    for (Behaviour* b : snapshot)
+        if (!b->destroyPending_ && Ticks(b)) b->FrameTick();
+    for (Behaviour* b : snapshot)
+        if (!b->destroyPending_ && Ticks(b)) b->LateFrameTick();
+    endOfFrame();
+    k.frameCount++;
+}
+
+void World::endOfFrame() {
+    for (size_t i = 0; i < behaviourDestroyQueue_.size(); ++i) {
+        Behaviour* b = behaviourDestroyQueue_[i];
+        behaviourDeactivated(b);
+        GameObject& o = b->gameObject();
+        registry_.remove(b);
+        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b),
+                          behaviours_.end());
+        auto& comps = o.components_;
+        comps.erase(
+            std::remove_if(comps.begin(), comps.end(),
+                           [&](const std::unique_ptr<Component>& c) { return c.get() == b; }),
+            comps.end());
+    }
+    behaviourDestroyQueue_.clear();
+    if (!destroyQueue_.empty()) {
+        std::vector<GameObject*> q;
+        q.swap(destroyQueue_);
+        for (GameObject* o : q)
+            destroyNow(o);
+        objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                      [](const std::unique_ptr<GameObject>& g) {
+                                          return g->handle().gen == 0;
+                                      }),
+                       objects_.end());
+    }
+    if (!pendingLoad_.empty()) {
+        std::string name;
+        name.swap(pendingLoad_);
+        doLoad(name);
+    }
+}
+
+void World::destroyNow(GameObject* o) {
+    if (o->handle().gen == 0) return;  // already gone with an ancestor
+    // Children first; detach from the parent or the root list.
+    std::vector<GameObject*> kids = o->children_;
+    for (GameObject* c : kids)
+        destroyNow(c);
+    if (o->parent_) {
+        auto& sib = o->parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+    } else if (o->persistent_) {
+        persistent_.erase(std::remove(persistent_.begin(), persistent_.end(), o),
+                          persistent_.end());
+    } else if (o->scene_) {
+        auto& roots = o->scene_->roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), o), roots.end());
+    }
+    for (auto& c : o->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            behaviourDeactivated(b);
+            behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b),
+                              behaviours_.end());
+        }
+    // Joints go before bodies and colliders.
+    for (auto& c : o->components_)
+        if (dynamic_cast<Joint*>(c.get())) c->onActiveChanged(false);
+    for (auto& c : o->components_)
+        c->onActiveChanged(false);
+    for (auto& c : o->components_)
+        registry_.remove(c.get());
+    o->components_.clear();
+    o->children_.clear();
+    registry_.remove(o);
+}
+
+void World::requestLoad(const std::string& name) {
+    pendingLoad_ = name;
+}
+
+void World::requestLoad(int buildIndex) {
+    if (!services_.scenes) return;
+    std::string n = services_.scenes->sceneNameForIndex(buildIndex);
+    if (n.empty()) {
+        LogError("no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    pendingLoad_ = n;
+}
+
+void World::loadNow(const std::string& name) {
+    doLoad(name);
+}
+
+void World::unloadScene() {
+    std::vector<GameObject*> roots = scene_->roots;
+    for (GameObject* r : roots) {
+        r->refreshActive(false);
+        std::function<void(GameObject*)> mark = [&](GameObject* g) {
+            g->destroyPending_ = true;
+            for (GameObject* c : g->children_)
+                mark(c);
+        };
+        mark(r);
+    }
+    for (GameObject* r : roots)
+        destroyNow(r);
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(),
+                       [](const std::unique_ptr<GameObject>& g) { return g->handle().gen == 0; }),
+        objects_.end());
+    startQueue_.clear();
+}
+
+void World::doLoad(const std::string& name) {
+    if (!services_.scenes) return;
+    unloadScene();
+    scene_ = std::make_unique<Scene>();
+    scene_->name = name;
+    scene_->buildIndex = services_.scenes->sceneIndexForName(name);
+    services_.scenes->buildScene(*this, *scene_, name);
+    activateScene(*scene_);
+    if (onSceneLoaded) onSceneLoaded(*this);
+}
+
+// --- Behaviour ---
+
+void Behaviour::setEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    world().behaviourEnabledChanged(this);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && !destroyPending_ && gameObject().activeInHierarchy();
+}
+
+void Behaviour::Invoke(const char* method, float delaySeconds) {
+    world().schedule(this, method, delaySeconds, 0);
+}
+void Behaviour::InvokeRepeating(const char* method, float delaySeconds, float periodSeconds) {
+    world().schedule(this, method, delaySeconds, periodSeconds);
+}
+void Behaviour::CancelInvoke() {
+    world().cancel(this, nullptr);
+}
+void Behaviour::CancelInvoke(const char* method) {
+    world().cancel(this, method);
+}
+bool Behaviour::IsInvoking(const char* method) const {
+    return world().isScheduled(this, method);
+}
+const char* Behaviour::kindName() const {
+    return type_ ? type_->name.c_str() : "Behaviour";
+}
+GameObject* Behaviour::Find(const std::string& name) const {
+    return world().find(name);
+}
+void Behaviour::DestroySelf() {
+    world().destroy(this);
+}
+
+}  // namespace sf

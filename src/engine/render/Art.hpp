@@ -1,0 +1,71 @@
+// Vector art: sprites are lists of filled primitives authored as data, tessellated once
+// into triangles and drawn crisp at any size.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+
+namespace sf {
+
+struct Primitive {
+    enum Kind {
+        Polygon,    // points (any simple polygon, convex or not)
+        Circle,     // center, radius
+        Ellipse,    // center, size (full width, height)
+        Capsule,    // a, b, radius
+        RoundRect,  // center, size, radius (corner)
+        Ring,       // center, radius (outer), width
+        Polyline,   // points, width: a stroked open line with round joints
+        Arc,        // center, radius, width, angle0, angle1 (degrees): a stroked arc
+    };
+    Kind kind = Polygon;
+    std::vector<Vec2> points;
+    Vec2 center;
+    Vec2 a, b;
+    Vec2 size{1, 1};
+    float radius = 0.5f;
+    float width = 0.1f;
+    float angle0 = 0, angle1 = 360;
+    float rotation = 0;  // degrees, about `center` (RoundRect, Ellipse)
+    Color color = Color::White();
+    // Optional linear gradient: `color` at gradientFrom, `color2` at gradientTo (local).
+    bool gradient = false;
+    Color color2 = Color::White();
+    Vec2 gradientFrom{0, -0.5f}, gradientTo{0, 0.5f};
+};
+
+struct ArtVertex {
+    Vec2 pos;
+    Color color;
+};
+
+// Triangles of one piece of art, in the art's own units.
+struct Mesh {
+    std::vector<ArtVertex> vertices;
+    std::vector<int> indices;
+    // Closed or open outline loops of every primitive, used to draw a one-pixel soft edge
+    // (anti-aliasing) whose width depends on the on-screen size.
+    struct Edge {
+        Vec2 p;       // point on the outline
+        Vec2 normal;  // outward unit normal (averaged at corners)
+        Color color;
+    };
+    std::vector<std::vector<Edge>> outlines;
+    Vec2 boundsMin, boundsMax;
+};
+
+struct Art {
+    std::string name;
+    std::vector<Primitive> primitives;
+    Mesh mesh;  // filled by Tessellate
+};
+
+// Builds the mesh of `art` from its primitives (called once when art is loaded).
+void Tessellate(Art& art);
+
+using ArtPtr = std::shared_ptr<const Art>;
+
+}  // namespace sf
