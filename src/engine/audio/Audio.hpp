@@ -65,6 +65,8 @@ class AudioDevice {
     virtual void setVolume(int voice, float volume) = 0;
     virtual void stop(int voice) = 0;
     virtual bool playing(int voice) const = 0;
+    // Advances the device's own clock (the null device ends voices by clip length).
+    virtual void update(float /*dt*/) {}
 };
 
 // Plays nothing; keeps a record of what was played, for tests and headless runs.
@@ -80,6 +82,7 @@ class NullAudioDevice : public AudioDevice {
     void setVolume(int, float) override {}
     void stop(int voice) override;
     bool playing(int voice) const override;
+    void update(float dt) override;
     std::vector<Played> played;
 
   private:

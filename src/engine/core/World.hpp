@@ -89,6 +89,10 @@ class World {
     Settings& settings() { return *services_.settings; }
     AppServices& app() { return *services_.app; }
     bool hasPhysics() const { return services_.physics != nullptr; }
+    bool hasInput() const { return services_.input != nullptr; }
+    bool hasAudio() const { return services_.audio != nullptr; }
+    bool hasSettings() const { return services_.settings != nullptr; }
+    bool hasApp() const { return services_.app != nullptr; }
     SceneSource* sceneSource() { return services_.scenes; }
 
     // --- objects ---

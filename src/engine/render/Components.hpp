@@ -12,8 +12,6 @@
 
 namespace sf {
 
-class Random;
-
 // Draw order: by sorting layer, then order, then creation.
 struct SortKey {
     int sortingLayer = 0;  // index in the project's sorting layers ("Background", "Default", ...)
@@ -92,8 +90,10 @@ class ParticleEmitter : public Component {
     void clear();
     bool isPlaying() const { return playing_; }
     void onActiveChanged(bool active) override;
-    // Advances the simulation by a frame (the renderer calls it once per frame).
-    void simulate(float dt, Random& random);
+    // Advances the simulation by a frame (the renderer calls it once per frame, with the
+    // scaled frame time so that a paused game freezes its particles). Particles use their
+    // own random source, never the run's: looks must not change the match.
+    void simulate(float dt);
 
     struct Particle {
         Vec2 pos, vel;
@@ -103,7 +103,8 @@ class ParticleEmitter : public Component {
     const std::vector<Particle>& particles() const { return particles_; }
 
   private:
-    void emit(int n, Random& random);
+    void emit(int n);
+    uint64_t rng_ = 0;
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool pendingBurst_ = false;
