@@ -206,8 +206,9 @@ template <class B>
 class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
-    template <class M>
-    TypeBuilder& field(const char* name, M B::*member, const char* doc = "") {
+    template <class C, class M>
+    TypeBuilder& field(const char* name, M C::*member, const char* doc = "") {
+        static_assert(std::is_base_of_v<C, B>, "field of another class");
         info_.fields.push_back(
             {name, doc, FieldCodec<M>::name(), [member](Behaviour& b, FieldSource& s) {
                  FieldCodec<M>::read(static_cast<B&>(b).*member, s);
@@ -218,7 +219,9 @@ class TypeBuilder {
         info_.order = o;
         return *this;
     }
-    TypeBuilder& method(const char* name, void (B::*fn)()) {
+    template <class C>
+    TypeBuilder& method(const char* name, void (C::*fn)()) {
+        static_assert(std::is_base_of_v<C, B>, "method of another class");
         info_.methods.push_back({name, [fn](Behaviour& b) { (static_cast<B&>(b).*fn)(); }});
         return *this;
     }

@@ -266,6 +266,7 @@ bool Ticks(Behaviour* b) {
 }  // namespace
 
 void World::runPhysicsTick() {
+    if (onTickStart) onTickStart();
     if (services_.input) services_.input->beginTick();
     if (behavioursDirty_) {
         std::stable_sort(behaviours_.begin(), behaviours_.end(), [](Behaviour* a, Behaviour* b) {
@@ -286,6 +287,7 @@ void World::runPhysicsTick() {
         services_.physics->deliverEvents();
     }
     clock_.tickCount++;
+    if (onTickEnd) onTickEnd();
 }
 
 void World::runDelayedCalls() {

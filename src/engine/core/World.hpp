@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,9 @@ class World {
     // Called by the engine right after each physics step, before contacts are delivered.
     std::function<void()> afterPhysicsStep;
     std::function<void()> beforePhysicsStep;
+    // Called at the very start of each physics tick (before input is read) and at its end.
+    std::function<void()> onTickStart;
+    std::function<void()> onTickEnd;
 
     // --- scheduler (used by Behaviour::Invoke) ---
     void schedule(Behaviour* b, const char* method, float delay, float period);
@@ -176,6 +180,15 @@ class World {
     void behaviourActivated(Behaviour* b);
     void behaviourDeactivated(Behaviour* b);
     void behaviourEnabledChanged(Behaviour* b);
+
+    // Named per-world singletons (a behaviour that must exist once, like the game state).
+    Object* singleton(const std::string& key) const {
+        auto it = singletons_.find(key);
+        return it == singletons_.end() ? nullptr : registry_.resolve(it->second);
+    }
+    void setSingleton(const std::string& key, Object* o) {
+        singletons_[key] = o ? o->handle() : Handle{};
+    }
 
     Registry& registry() { return registry_; }
     const Registry& registry() const { return registry_; }
@@ -213,6 +226,7 @@ class World {
     std::unique_ptr<Scene> scene_;
     std::string pendingLoad_;
     bool behavioursDirty_ = false;
+    std::map<std::string, Handle> singletons_;
 };
 
 }  // namespace sf

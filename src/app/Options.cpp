@@ -1,0 +1,121 @@
+#include "app/Options.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+bool ParseInt(const std::string& s, int64_t lo, int64_t hi, int64_t& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+std::string UsageText() {
+    return "usage: stickfray [options]\n"
+           "\n"
+           "Plays Stickfray in a window. With --headless the same game runs with no window and\n"
+           "no sound on a fixed virtual clock (60 frames, 50 physics ticks per second) and\n"
+           "prints what happens as JSON lines.\n"
+           "\n"
+           "options:\n"
+           "  --help                 show this text\n"
+           "  --version              show the version\n"
+           "  --headless             run without a window\n"
+           "  --ticks N              headless: physics ticks to run (default 3000)\n"
+           "  --seed S               seed of the run's random draws (default 1)\n"
+           "  --input FILE           scripted sticks and touches, JSON lines:\n"
+           "                           {\"tick\":T,\"left\":[x,y]}  {\"tick\":T,\"right\":null}\n"
+           "                           "
+           "{\"tick\":T,\"touch\":{\"id\":I,\"phase\":\"began\",\"x\":px,\"y\":py}}\n"
+           "  --every K              headless: report every K ticks as well as at the end\n"
+           "  --screenshot FILE.png  headless: write a picture of the game\n"
+           "  --at-tick T            ... after tick T (default: at the end)\n"
+           "  --data-dir DIR         keep settings in DIR instead of the user's data folder\n"
+           "  --size WxH             headless screen size in pixels (default 1280x720)\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto number = [&](int64_t lo, int64_t hi, int64_t& out) {
+            std::string v;
+            if (!value(v)) return false;
+            if (!ParseInt(v, lo, hi, out)) {
+                error = a + " takes a whole number from " + std::to_string(lo) + " to " +
+                        std::to_string(hi) + ", not '" + v + "'";
+                return false;
+            }
+            return true;
+        };
+        int64_t n = 0;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--ticks") {
+            if (!number(0, 100000000, o.ticks)) return std::nullopt;
+        } else if (a == "--seed") {
+            if (!number(0, INT64_MAX, n)) return std::nullopt;
+            o.seed = static_cast<uint64_t>(n);
+            o.seedGiven = true;
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return std::nullopt;
+        } else if (a == "--every") {
+            if (!number(1, 100000000, o.every)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--at-tick") {
+            if (!number(0, 100000000, o.screenshotTick)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--size") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            size_t x = v.find('x');
+            int64_t w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 8192, w) ||
+                !ParseInt(v.substr(x + 1), 64, 8192, h)) {
+                error = "--size takes WIDTHxHEIGHT in pixels (64 to 8192), not '" + v + "'";
+                return std::nullopt;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (!o.headless) {
+        for (const char* f : {"--ticks", "--every", "--at-tick", "--screenshot"})
+            for (const std::string& a : args)
+                if (a == f) {
+                    error = std::string(f) + " needs --headless";
+                    return std::nullopt;
+                }
+    }
+    if (o.screenshotTick >= 0 && o.screenshot.empty()) {
+        error = "--at-tick needs --screenshot";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+// The command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    int64_t ticks = -1;  // headless: ticks to run (-1: default)
+    uint64_t seed = 1;
+    bool seedGiven = false;
+    std::string inputFile;
+    int64_t every = 0;  // report every K ticks (0: only at the end)
+    std::string screenshot;
+    int64_t screenshotTick = -1;
+    std::string dataDir;
+    int width = 1280, height = 720;
+};
+
+// Parses argv; on a bad flag fills `error` and returns nothing.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,16 @@
+// What a headless run prints: JSON lines about the fighters and the match.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.hpp"
+
+namespace app {
+
+// {"side":"blue","head":[x,y],"torso":[x,y],"torsoAngle":deg,"feet":[[x,y],[x,y]],
+//  "hp":h,"colTime":c,"shield":bool}, blue first.
+nlohmann::json FightersJson(sf::World& world);
+// Rounds to 4 decimals so that lines stay short and readable.
+double Round4(double v);
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// Scripted input for headless runs: stick vectors and touches keyed to physics ticks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/input/Input.hpp"
+
+namespace app {
+
+struct ScriptEvent {
+    int64_t tick = 0;
+    enum Kind { Stick, Touch } kind = Stick;
+    int side = 0;                   // Stick: 0 left, 1 right
+    std::optional<sf::Vec2> value;  // Stick: nothing releases
+    int touchId = 0;                // Touch
+    sf::TouchPhase phase = sf::TouchPhase::Began;
+    sf::Vec2 pos;  // Touch: pixels, y down
+};
+
+class ScriptInput {
+  public:
+    // Reads JSON lines; on a bad line fills `error` (with the line number) and returns false.
+    bool load(const std::string& path, std::string& error);
+    bool parse(const std::string& text, const std::string& name, std::string& error);
+    // Feeds every event of `tick` into `input` (call at the start of that tick).
+    void apply(int64_t tick, sf::Input& input);
+    const std::vector<ScriptEvent>& events() const { return events_; }
+
+  private:
+    std::vector<ScriptEvent> events_;
+    size_t next_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,11 @@
+#include "effects/Register.hpp"
+
+#include "effects/DestroyInTime.hpp"
+
+namespace game {
+
+void RegisterEffectsTypes(TypeRegistry& r) {
+    r.add<DestroyInTime>("DestroyInTime");
+}
+
+}  // namespace game

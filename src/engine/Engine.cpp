@@ -1,0 +1,72 @@
+#include "engine/Engine.hpp"
+
+#include <filesystem>
+
+#include "engine/core/Log.hpp"
+
+namespace sf {
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    assets_ = std::make_unique<AssetLibrary>(options_.assetDir);
+    physics_ = std::make_unique<PhysicsWorld>(assets_->project().physics);
+    audio_ = std::make_unique<Audio>(options_.audioDevice ? std::move(options_.audioDevice)
+                                                          : std::make_unique<NullAudioDevice>());
+    assets_->loadClips(*audio_);
+    std::string settingsPath;
+    if (!options_.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options_.dataDir, ec);
+        settingsPath = (std::filesystem::path(options_.dataDir) / "settings.json").string();
+    }
+    settings_ = std::make_unique<Settings>(settingsPath);
+    app_ = options_.app ? std::move(options_.app) : std::make_unique<HeadlessApp>();
+    input_.setScreenSize(options_.screenSize);
+    Services s;
+    s.physics = physics_.get();
+    s.input = &input_;
+    s.audio = audio_.get();
+    s.settings = settings_.get();
+    s.app = app_.get();
+    s.scenes = assets_.get();
+    world_ = std::make_unique<World>(s, options_.seed);
+}
+
+Engine::~Engine() {
+    renderer_.reset();
+    world_.reset();
+}
+
+void Engine::updateSound(float dt) {
+    world_->forEachObject([dt](GameObject* o) {
+        if (auto* p = o->get<SoundPlayer>()) p->update(dt);
+    });
+    audio_->device().update(dt);
+}
+
+void Engine::frame() {
+    world_->runFrame(kFrameUnits);
+    updateSound(static_cast<float>(kFrameUnits) / Clock::kUnitsPerSecond);
+}
+
+float Engine::interpolationAlpha() const {
+    const Clock& c = world_->clock();
+    return Clamp(static_cast<float>(c.tickAccumulator) / Clock::kUnitsPerTick, 0.0f, 1.0f);
+}
+
+void Engine::render(RenderBackend& backend) {
+    if (!renderer_ || rendererBackend_ != &backend) {
+        renderer_ = std::make_unique<SceneRenderer>(backend);
+        rendererBackend_ = &backend;
+    }
+    input_.setScreenSize(backend.outputSize());
+    renderer_->render(*world_, interpolationAlpha(), world_->clock().frameDelta);
+}
+
+}  // namespace sf
+
+namespace sf {
+bool Engine::screenshot(const std::string&, std::string* error) {
+    if (error) *error = "pictures are not available in this build";
+    return false;
+}
+}  // namespace sf

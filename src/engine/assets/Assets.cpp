@@ -1,0 +1,347 @@
+#include "engine/assets/Assets.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/assets/Builder.hpp"
+#include "engine/assets/Json.hpp"
+#include "engine/core/Log.hpp"
+
+namespace fs = std::filesystem;
+
+namespace sf {
+
+namespace {
+std::vector<std::string> JsonFilesIn(const std::string& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    for (auto& e : fs::recursive_directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json")
+            out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string Relative(const std::string& full, const std::string& root) {
+    std::error_code ec;
+    auto r = fs::relative(full, root, ec);
+    return ec ? full : r.generic_string();
+}
+
+SynthLayer ReadLayer(const Json& j, const Where& w) {
+    static const std::set<std::string> keys = {
+        "wave",   "freq", "freqEnd", "attack", "decay",     "sustain",     "release",
+        "length", "gain", "lowpass", "delay",  "vibratoHz", "vibratoDepth"};
+    CheckKeys(j, keys, w);
+    SynthLayer l;
+    if (j.contains("wave")) {
+        std::string s = GetString(j["wave"], w.with("wave"));
+        static const std::map<std::string, SynthLayer::Wave> waves = {
+            {"sine", SynthLayer::Sine},
+            {"square", SynthLayer::Square},
+            {"triangle", SynthLayer::Triangle},
+            {"saw", SynthLayer::Saw},
+            {"noise", SynthLayer::Noise}};
+        auto it = waves.find(s);
+        if (it == waves.end()) w.with("wave").fail("unknown wave '" + s + "'");
+        l.wave = it->second;
+    }
+    auto f = [&](const char* k, float& v) {
+        if (j.contains(k)) v = GetFloat(j[k], w.with(k));
+    };
+    f("freq", l.freq);
+    l.freqEnd = l.freq;
+    f("freqEnd", l.freqEnd);
+    f("attack", l.attack);
+    f("decay", l.decay);
+    f("sustain", l.sustain);
+    f("release", l.release);
+    f("length", l.length);
+    f("gain", l.gain);
+    f("lowpass", l.lowpass);
+    f("delay", l.delay);
+    f("vibratoHz", l.vibratoHz);
+    f("vibratoDepth", l.vibratoDepth);
+    return l;
+}
+}  // namespace
+
+std::string FindAssetDir(const std::string& argv0) {
+    std::error_code ec;
+    if (const char* env = std::getenv("SF_ASSETS"))
+        if (fs::exists(fs::path(env) / "project.json", ec)) return env;
+    fs::path exe = fs::absolute(argv0, ec).parent_path();
+    for (fs::path p : {exe / "assets", exe.parent_path() / "assets",
+                       exe.parent_path() / "share/stickfray/assets"})
+        if (fs::exists(p / "project.json", ec)) return p.string();
+#ifdef SF_ASSET_DIR
+    if (fs::exists(fs::path(SF_ASSET_DIR) / "project.json", ec)) return SF_ASSET_DIR;
+#endif
+    return "assets";
+}
+
+AssetLibrary::AssetLibrary(std::string root) : root_(std::move(root)) {
+    loadProject();
+    loadArt();
+    loadSounds();
+}
+
+const AssetLibrary::Doc& AssetLibrary::doc(const std::string& rel) const {
+    auto it = docs_.find(rel);
+    if (it != docs_.end()) return *it->second;
+    auto d = std::make_shared<Doc>();
+    d->path = rel;
+    d->json = ReadJsonFile((fs::path(root_) / rel).string(), rel);
+    CheckFormat(d->json, Where{rel, "", ""});
+    docs_[rel] = d;
+    return *d;
+}
+
+void AssetLibrary::loadProject() {
+    const Doc& d = doc("project.json");
+    Where w{d.path, "", ""};
+    CheckKeys(d.json,
+              {"format", "scenes", "firstScene", "sortingLayers", "layers", "physics", "links"}, w);
+    const Json& j = d.json;
+    if (!j.contains("scenes") || !j["scenes"].is_array())
+        w.with("scenes").fail("expected a list of scene names");
+    for (auto& s : j["scenes"])
+        project_.scenes.push_back(GetString(s, w.with("scenes")));
+    project_.firstScene = project_.scenes.empty() ? "" : project_.scenes.front();
+    if (j.contains("firstScene"))
+        project_.firstScene = GetString(j["firstScene"], w.with("firstScene"));
+    if (j.contains("sortingLayers"))
+        for (auto& s : j["sortingLayers"])
+            project_.sortingLayers.push_back(GetString(s, w.with("sortingLayers")));
+    if (project_.sortingLayers.empty()) project_.sortingLayers.push_back("Default");
+    if (j.contains("layers")) {
+        for (auto it = j["layers"].begin(); it != j["layers"].end(); ++it) {
+            int n = std::atoi(it.key().c_str());
+            if (n < 0 || n > 31 || std::to_string(n) != it.key())
+                w.with("layers").fail("layer numbers are 0..31");
+            project_.layerNames[n] = GetString(it.value(), w.with("layers." + it.key()));
+        }
+    }
+    if (j.contains("physics")) {
+        const Json& p = j["physics"];
+        Where pw = w.with("physics");
+        CheckKeys(p, {"gravity", "velocityIterations", "positionIterations", "collisions"}, pw);
+        if (p.contains("gravity"))
+            project_.physics.gravity = GetVec2(p["gravity"], pw.with("gravity"));
+        if (p.contains("velocityIterations"))
+            project_.physics.velocityIterations =
+                GetInt(p["velocityIterations"], pw.with("velocityIterations"));
+        if (p.contains("positionIterations"))
+            project_.physics.positionIterations =
+                GetInt(p["positionIterations"], pw.with("positionIterations"));
+        if (p.contains("collisions")) {
+            // Each layer lists the layers it meets; the matrix is made symmetric.
+            project_.physics.matrix.fill(0);
+            for (auto it = p["collisions"].begin(); it != p["collisions"].end(); ++it) {
+                int n = std::atoi(it.key().c_str());
+                if (n < 0 || n > 31 || std::to_string(n) != it.key())
+                    pw.with("collisions").fail("layer numbers are 0..31");
+                for (auto& m : it.value()) {
+                    int k = GetInt(m, pw.with("collisions." + it.key()));
+                    if (k < 0 || k > 31)
+                        pw.with("collisions." + it.key()).fail("layer numbers are 0..31");
+                    project_.physics.setCollides(n, k, true);
+                }
+            }
+        }
+    }
+    if (j.contains("links"))
+        for (auto it = j["links"].begin(); it != j["links"].end(); ++it)
+            project_.links[it.key()] = GetString(it.value(), w.with("links." + it.key()));
+}
+
+void AssetLibrary::loadArt() {
+    for (const std::string& full : JsonFilesIn((fs::path(root_) / "art").string())) {
+        std::string rel = Relative(full, root_);
+        const Doc& d = doc(rel);
+        Where w{rel, "", ""};
+        CheckKeys(d.json, {"format", "art"}, w);
+        if (!d.json.contains("art")) continue;
+        for (auto it = d.json["art"].begin(); it != d.json["art"].end(); ++it) {
+            if (art_.count(it.key())) w.with("art." + it.key()).fail("art name used twice");
+            auto a = std::make_shared<Art>(ReadArt(it.value(), w.with("art." + it.key())));
+            a->name = it.key();
+            art_[it.key()] = a;
+        }
+    }
+}
+
+void AssetLibrary::loadSounds() {
+    for (const std::string& full : JsonFilesIn((fs::path(root_) / "sounds").string())) {
+        std::string rel = Relative(full, root_);
+        const Doc& d = doc(rel);
+        Where w{rel, "", ""};
+        CheckKeys(d.json, {"format", "clips", "music"}, w);
+        if (d.json.contains("clips")) {
+            for (auto it = d.json["clips"].begin(); it != d.json["clips"].end(); ++it) {
+                Where cw = w.with("clips." + it.key());
+                if (clipIds_.count(it.key())) cw.fail("clip name used twice");
+                const Json& c = it.value();
+                CheckKeys(c, {"layers", "volume"}, cw);
+                ClipDef def;
+                def.name = it.key();
+                def.synth.name = it.key();
+                if (c.contains("volume"))
+                    def.synth.volume = GetFloat(c["volume"], cw.with("volume"));
+                if (!c.contains("layers") || !c["layers"].is_array())
+                    cw.with("layers").fail("expected a list of layers");
+                for (auto& l : c["layers"])
+                    def.synth.layers.push_back(ReadLayer(l, cw.with("layers")));
+                clips_.push_back(def);
+                clipIds_[def.name] = static_cast<uint32_t>(clips_.size());
+            }
+        }
+        if (d.json.contains("music")) {
+            for (auto it = d.json["music"].begin(); it != d.json["music"].end(); ++it) {
+                Where mw = w.with("music." + it.key());
+                if (clipIds_.count(it.key())) mw.fail("clip name used twice");
+                const Json& m = it.value();
+                CheckKeys(m, {"bpm", "volume", "tracks"}, mw);
+                ClipDef def;
+                def.name = it.key();
+                def.music = true;
+                def.musicClip.name = it.key();
+                if (m.contains("bpm")) def.musicClip.bpm = GetFloat(m["bpm"], mw.with("bpm"));
+                if (m.contains("volume"))
+                    def.musicClip.volume = GetFloat(m["volume"], mw.with("volume"));
+                if (!m.contains("tracks") || !m["tracks"].is_array())
+                    mw.with("tracks").fail("expected a list of tracks");
+                for (auto& t : m["tracks"]) {
+                    Where tw = mw.with("tracks");
+                    CheckKeys(t, {"instrument", "notes", "stepBeats"}, tw);
+                    MusicTrack tr;
+                    if (t.contains("instrument"))
+                        tr.instrument = ReadLayer(t["instrument"], tw.with("instrument"));
+                    if (t.contains("stepBeats"))
+                        tr.stepBeats = GetFloat(t["stepBeats"], tw.with("stepBeats"));
+                    if (t.contains("notes")) {
+                        const Json& n = t["notes"];
+                        std::string all;
+                        if (n.is_string()) {
+                            all = n.get<std::string>();
+                        } else if (n.is_array()) {
+                            for (auto& s : n)
+                                all += " " + GetString(s, tw.with("notes"));
+                        } else {
+                            tw.with("notes").fail("expected a string of notes");
+                        }
+                        size_t i = 0;
+                        while (i < all.size()) {
+                            while (i < all.size() && (all[i] == ' ' || all[i] == '|'))
+                                ++i;
+                            size_t s = i;
+                            while (i < all.size() && all[i] != ' ' && all[i] != '|')
+                                ++i;
+                            if (i > s) tr.notes.push_back(all.substr(s, i - s));
+                        }
+                    }
+                    def.musicClip.tracks.push_back(tr);
+                }
+                clips_.push_back(def);
+                clipIds_[def.name] = static_cast<uint32_t>(clips_.size());
+            }
+        }
+    }
+}
+
+ArtPtr AssetLibrary::art(const std::string& name) const {
+    auto it = art_.find(name);
+    return it == art_.end() ? nullptr : it->second;
+}
+
+int AssetLibrary::sortingLayer(const std::string& name) const {
+    auto& l = project_.sortingLayers;
+    auto it = std::find(l.begin(), l.end(), name);
+    return it == l.end() ? -1 : static_cast<int>(it - l.begin());
+}
+
+uint32_t AssetLibrary::clipId(const std::string& name) const {
+    auto it = clipIds_.find(name);
+    return it == clipIds_.end() ? 0 : it->second;
+}
+
+void AssetLibrary::loadClips(Audio& audio) const {
+    for (const ClipDef& c : clips_) {
+        uint32_t id = c.music ? audio.addMusic(c.musicClip) : audio.addClip(c.synth);
+        if (id != clipId(c.name)) LogError("clip ids out of step at '" + c.name + "'");
+    }
+}
+
+bool AssetLibrary::hasTemplate(const std::string& name) const {
+    std::error_code ec;
+    return fs::exists(fs::path(root_) / "templates" / (name + ".json"), ec);
+}
+bool AssetLibrary::hasScene(const std::string& name) const {
+    std::error_code ec;
+    return fs::exists(fs::path(root_) / "scenes" / (name + ".json"), ec);
+}
+
+std::vector<std::string> AssetLibrary::templateNames() const {
+    std::vector<std::string> out;
+    std::string base = (fs::path(root_) / "templates").string();
+    for (const std::string& f : JsonFilesIn(base)) {
+        std::string rel = Relative(f, base);
+        out.push_back(rel.substr(0, rel.size() - 5));
+    }
+    return out;
+}
+std::vector<std::string> AssetLibrary::sceneNames() const {
+    std::vector<std::string> out;
+    std::string base = (fs::path(root_) / "scenes").string();
+    for (const std::string& f : JsonFilesIn(base)) {
+        std::string rel = Relative(f, base);
+        out.push_back(rel.substr(0, rel.size() - 5));
+    }
+    return out;
+}
+
+std::string AssetLibrary::sceneNameForIndex(int index) const {
+    if (index < 0 || index >= static_cast<int>(project_.scenes.size())) return {};
+    return project_.scenes[static_cast<size_t>(index)];
+}
+int AssetLibrary::sceneIndexForName(const std::string& name) const {
+    auto& s = project_.scenes;
+    auto it = std::find(s.begin(), s.end(), name);
+    return it == s.end() ? -1 : static_cast<int>(it - s.begin());
+}
+
+void AssetLibrary::buildScene(World& world, Scene& scene, const std::string& name) {
+    if (!hasScene(name)) throw AssetError("scenes/" + name + ".json: no such scene");
+    Builder b(*this, world, &scene);
+    b.buildSceneFile("scenes/" + name + ".json");
+}
+
+GameObject* AssetLibrary::instantiate(World& world, const std::string& templateName,
+                                      GameObject* parent) {
+    Builder b(*this, world, const_cast<Scene*>(&world.activeScene()));
+    return b.buildTemplateInstance(templateName, parent);
+}
+
+void AssetLibrary::validateScene(const std::string& name) {
+    PhysicsWorld physics(project_.physics);
+    Services s;
+    s.physics = &physics;
+    s.scenes = this;
+    World w(s);
+    Scene scene;
+    buildScene(w, scene, name);
+}
+
+void AssetLibrary::validateTemplate(const std::string& name) {
+    PhysicsWorld physics(project_.physics);
+    Services s;
+    s.physics = &physics;
+    s.scenes = this;
+    World w(s);
+    Builder b(*this, w, const_cast<Scene*>(&w.activeScene()));
+    b.buildTemplateInstance(name, nullptr);
+}
+
+}  // namespace sf

@@ -1,0 +1,60 @@
+// Builds scene objects from scene and template files (internal to src/engine/assets).
+//
+// Loading runs in phases: every object of the file is created (inactive in hierarchy), then
+// references are resolved by path, and only then does the world run load and start hooks.
+//
+// Reference paths: "Arm/Hand" is relative to the root of the file being read (the template
+// instance's root, or the scene); "." is that root; "/Perso/Tete" starts at the scene's roots;
+// "@Name" is any object of that name (the batch being built first, then the live world). A
+// "#n" suffix picks the n-th component of the wanted type on that object.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Json.hpp"
+
+namespace sf {
+
+class Builder {
+  public:
+    Builder(AssetLibrary& lib, World& world, Scene* scene)
+        : lib_(lib), world_(world), scene_(scene) {}
+    void buildSceneFile(const std::string& relPath);
+    GameObject* buildTemplateInstance(const std::string& name, GameObject* parent);
+
+    struct Scope {
+        GameObject* root = nullptr;
+        std::string file;
+    };
+
+  private:
+    friend class JsonFieldSource;
+    GameObject* build(const Json& j, GameObject* parent, std::shared_ptr<Scope> scope, int depth);
+    Json expandTemplate(const Json& instance, const Where& w, std::string& fileOut, int depth);
+    void readComponents(const Json& j, GameObject* o, const std::shared_ptr<Scope>& scope,
+                        const Where& w);
+    void readBehaviours(const Json& j, GameObject* o, const std::shared_ptr<Scope>& scope,
+                        const Where& w);
+    void resolveAll();
+    GameObject* lookup(const std::string& path, const Scope& scope) const;
+    ArtPtr readArtRef(const Json& j, const Where& w);
+
+    struct Fixup {
+        std::shared_ptr<Scope> scope;
+        Where where;
+        std::string path;
+        std::string wanted;
+        std::function<bool(GameObject*, int)> resolve;
+    };
+    AssetLibrary& lib_;
+    World& world_;
+    Scene* scene_;
+    std::vector<Fixup> fixups_;
+    std::vector<GameObject*> built_;
+    std::vector<std::unique_ptr<Art>> inlineArt_;
+};
+
+}  // namespace sf

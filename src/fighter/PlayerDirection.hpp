@@ -1,0 +1,93 @@
+// The movement controller of one fighter: reads its stick (or the brain's direction), drags
+// the steered body part, adds extra gravity in the air, and runs the power jump, the energy
+// shield and the limp dive.
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/Audio.hpp"
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Types.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/render/Components.hpp"
+#include "fighter/Balance.hpp"
+#include "fighter/Joystick.hpp"
+#include "state/GameManager.hpp"
+
+namespace game {
+
+class PlayerDirection : public Behaviour {
+  public:
+    Ref<GameManager> SkinChoose;
+    Vec2 direction;
+    Vec2 directionJoy;
+    float speed = 0;
+    Ref<RigidBody> rb;
+    Ref<LeftJoystick> leftJoystick;
+    Ref<RightJoystick> rightJoystick;
+    bool PlayerOneOrTwo = false;
+    bool AI = false;
+    float Devx = 0, Devy = 0;
+    float stunBras = 0;
+    Ref<RigidBody> RelativeCorpsPoint;
+    float DirectionHaut = 0;
+    int32_t ColTime = 0;
+    bool AiMaster = false;
+    int32_t AbilityControl = 0;
+    int32_t timeShield = 0;
+    Ref<GameObject> Shield;
+    Ref<Sprite> AbilityBarre;
+    float lol = 0;
+    int32_t ShieldIntensity = 0;
+    Ref<SoundPlayer> source;
+    ClipRef PowerJump, PowerBlock;
+    bool IsHuman = false;
+    bool GoDown = false, GoUp = true;
+    std::vector<Ref<Pied>> pieds;
+    std::vector<Ref<Jambe>> jambes;
+    std::vector<Ref<Equilibre>> corps;
+    Ref<RigidBody> tete;
+    Ref<RigidBody> corpsR;
+    Ref<HingeJoint> corp;
+    Ref<HingeJoint> jambesJ1, jambesJ2;
+    Ref<RigidBody> AvanceCorps;
+    bool GoDownTime = false;
+    float GravityForce = 0;
+    Ref<Behaviour> CPUcontrol;
+
+    void OnLoad() override;
+    void OnStart() override;
+    void PhysicsTick() override;
+    void setAttack(bool state);
+    void TimeRetriveGoDown() { GoDownTime = false; }
+    static void Describe(TypeBuilder<PlayerDirection>& t);
+
+  private:
+    void hideBar();
+    void showBar(float divisor);
+    void raiseShield();
+};
+
+// The energy-shield bubble: grows to `sizeMax`, then shrinks by one at each weapon hit.
+class BouclierAbility : public Behaviour {
+  public:
+    float baseSize = 0;
+    float size = 0;
+    float sizeMax = 6;
+    float growFactor = 0.5f;
+    bool attackedShield = false;
+    bool reachMaxSize = false;
+
+    void OnStart() override { baseSize = gameObject().localScale().x; }
+    void OnEnable() override;
+    void PhysicsTick() override;
+    void ContactBegin(const Contact& c) override;
+    static void Describe(TypeBuilder<BouclierAbility>& t);
+
+  private:
+    void applyScale() { gameObject().setLocalScale({size, size, size}); }
+};
+
+void RegisterFighterTypes(TypeRegistry& r);
+
+}  // namespace game

@@ -1,0 +1,113 @@
+#include "state/GameManager.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/Settings.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* kInstanceKey = "GameManager";
+constexpr int kSkinsAfterGoodSurvival = 8380417;  // bit 0 and bits 13..22
+}  // namespace
+
+GameManager* GameManager::instance(const World& w) {
+    return static_cast<GameManager*>(w.singleton(kInstanceKey));
+}
+
+GameManager* GameManager::Find(const Behaviour& from) {
+    GameObject* o = from.Find("GameManager");
+    return o ? o->get<GameManager>() : nullptr;
+}
+
+void GameManager::OnLoad() {
+    World& w = world();
+    Settings* store = w.hasSettings() ? &w.settings() : nullptr;
+    SkinNumber = store ? store->getInt(keys::kSkin, 1) : 1;
+    if (SkinNumber == 1) {
+        ScoreSurvival = store ? store->getFloat(keys::kHighScore, 0.0f) : 0.0f;
+        // A good survival score grants a set of accessories; it reaches the store with the
+        // next unlock, which stores the in-memory set plus the new bit.
+        if (ScoreSurvival > 5.0f) SkinNumber = kSkinsAfterGoodSurvival;
+    }
+    GameManager* current = instance(w);
+    if (!current) {
+        w.setSingleton(kInstanceKey, this);
+        w.keepAcrossLoads(&gameObject());
+        AffichageGdp();
+        GetParam();
+    } else if (current != this) {
+        w.destroy(&gameObject());
+    }
+}
+
+void GameManager::FrameTick() {
+    if (!world().hasInput()) return;
+    for (const Touch& t : world().input().frameTouches())
+        if (t.phase == TouchPhase::Began) checkTouch(t.position);
+}
+
+void GameManager::GetParam() {
+    int v = world().hasSettings() ? world().settings().getInt(keys::kParam, 1) : 1;
+    Param = v;
+    Damage = v >= 4;
+    if (Damage) v -= 4;
+    EnergyShield = v >= 2;
+    if (EnergyShield) v -= 2;
+    Gravity = v >= 1;
+}
+
+void GameManager::SaveParam() {
+    Param = 4 * (Damage ? 1 : 0) + 2 * (EnergyShield ? 1 : 0) + (Gravity ? 1 : 0);
+    if (world().hasSettings()) world().settings().setInt(keys::kParam, Param);
+}
+
+void GameManager::AffichageGdp() {}
+void GameManager::checkTouch(Vec2) {}
+void GameManager::AddSkinRandom() {}
+
+void GameManager::Describe(TypeBuilder<GameManager>& t) {
+    t.field("nombreParty", &GameManager::nombreParty, "rounds since the menu was left")
+        .field("GaucheVictory", &GameManager::GaucheVictory, "rounds won by the blue fighter")
+        .field("DroiteVictory", &GameManager::DroiteVictory, "rounds won by the red fighter")
+        .field("Outline1", &GameManager::Outline1)
+        .field("Outline2", &GameManager::Outline2)
+        .field("VolumeMusic", &GameManager::VolumeMusic, "music on")
+        .field("VolumeSoundEffect", &GameManager::VolumeSoundEffect, "sound effects on")
+        .field("skinColor", &GameManager::skinColor, "blue fighter's body colour")
+        .field("skinColor2", &GameManager::skinColor2, "red fighter's body colour")
+        .field("player1Skin", &GameManager::player1Skin, "index in the menu's colour list")
+        .field("player2Skin", &GameManager::player2Skin)
+        .field("weaponB", &GameManager::weaponB, "weapon number 0..32 (0: random)")
+        .field("weaponR", &GameManager::weaponR)
+        .field("AccesorieB", &GameManager::AccesorieB, "accessory number 0..29")
+        .field("AccesorieR", &GameManager::AccesorieR)
+        .field("OnePlayer", &GameManager::OnePlayer)
+        .field("Survival", &GameManager::Survival)
+        .field("HealthBar", &GameManager::HealthBar)
+        .field("map", &GameManager::map, "arena number 0..41; 21: random")
+        .field("mapSurvival", &GameManager::mapSurvival, "survival arena, -1 or -2")
+        .field("TwoPlayerSurvival", &GameManager::TwoPlayerSurvival)
+        .field("LeftUser", &GameManager::LeftUser, "left-handed stick layout")
+        .field("AiLevel", &GameManager::AiLevel, "computer opponent level 1..9")
+        .field("SkinNumber", &GameManager::SkinNumber, "owned accessories, one bit each")
+        .field("ScoreSurvival", &GameManager::ScoreSurvival)
+        .field("SkinWinAffiche", &GameManager::SkinWinAffiche, "notice of a newly won accessory")
+        .field("source", &GameManager::source, "player of the award sound")
+        .field("successSound", &GameManager::successSound)
+        .field("RandomSameWeapon", &GameManager::RandomSameWeapon)
+        .field("PrivacyButton", &GameManager::PrivacyButton)
+        .field("IsEuropean", &GameManager::IsEuropean)
+        .field("ActiveAd", &GameManager::ActiveAd)
+        .field("BlueVerrou", &GameManager::BlueVerrou)
+        .field("EnergyShield", &GameManager::EnergyShield)
+        .field("Damage", &GameManager::Damage)
+        .field("Gravity", &GameManager::Gravity)
+        .field("Param", &GameManager::Param);
+}
+
+void RegisterStateTypes(TypeRegistry& r) {
+    r.add<GameManager>("GameManager");
+}
+
+}  // namespace game
