@@ -13,6 +13,8 @@
 
 namespace sf {
 
+class World;
+
 // One voice of a synthesised clip: an oscillator or noise through an envelope, with an
 // optional pitch slide and a low-pass filter.
 struct SynthLayer {
@@ -55,6 +57,8 @@ constexpr int kSampleRate = 44100;
 // Renders a clip to mono 16-bit samples at kSampleRate. Deterministic.
 std::vector<int16_t> Synthesize(const SynthClip& clip);
 std::vector<int16_t> Synthesize(const MusicClip& music);
+// Frequency of a note name ("A4" = 440 Hz, "F#3", "Bb5"); false when it names no note.
+bool NoteFrequency(const std::string& note, float& hz);
 
 class AudioDevice {
   public:
@@ -79,20 +83,28 @@ class NullAudioDevice : public AudioDevice {
     };
     uint32_t upload(const std::string& name, std::vector<int16_t> samples) override;
     int play(uint32_t clip, float volume, bool loop) override;
-    void setVolume(int, float) override {}
+    void setVolume(int voice, float volume) override;
     void stop(int voice) override;
     bool playing(int voice) const override;
     void update(float dt) override;
+    // Current volume of a live voice (-1 when it is not playing).
+    float volume(int voice) const;
     std::vector<Played> played;
 
   private:
+    struct Live {
+        double left;  // seconds still to play
+        float volume;
+    };
     std::vector<std::string> names_;
     std::vector<size_t> lengths_;
-    std::map<int, bool> live_;
+    std::map<int, bool> live_;  // voice -> looping
+    std::map<int, Live> state_;
     int next_ = 1;
 };
 
 // The clip library and the device. Clips are named; data refers to them by name.
+// It must outlive every world whose sound players use it.
 class Audio {
   public:
     explicit Audio(std::unique_ptr<AudioDevice> device);
@@ -113,7 +125,8 @@ class Audio {
     std::map<std::string, uint32_t> byName_;
 };
 
-// A sound player on a scene object.
+// A sound player on a scene object. `playOnStart` plays when the object first becomes
+// active (or, for a player set up after that, at its first update).
 class SoundPlayer : public Component {
   public:
     ClipRef clip;
@@ -140,6 +153,8 @@ class SoundPlayer : public Component {
   private:
     Audio* audio() const;
     void applyVolumes();
+    void stopAll();
+    float voiceVolume(float scale) const;
     struct Voice {
         int id;
         float scale;
@@ -147,6 +162,10 @@ class SoundPlayer : public Component {
     };
     std::vector<Voice> voices_;
     float delay_ = -1;
+    bool startedOnce_ = false;
 };
+
+// Advances the device clock and every active sound player by one frame of unscaled time.
+void UpdateAudio(World& world, float unscaledDt);
 
 }  // namespace sf

@@ -1,0 +1,164 @@
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/Audio.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+
+namespace sf {
+
+SoundPlayer::~SoundPlayer() {
+    stopAll();
+}
+
+Audio* SoundPlayer::audio() const {
+    // Not yet attached: no world to ask.
+    if (!owner()) return nullptr;
+    return world().hasAudio() ? &world().audio() : nullptr;
+}
+
+float SoundPlayer::voiceVolume(float scale) const {
+    return mute ? 0.0f : volume * scale;
+}
+
+void SoundPlayer::play() {
+    Audio* a = audio();
+    if (!a) return;
+    delay_ = -1;
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        if (it->main) {
+            a->device().stop(it->id);
+            it = voices_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!clip) return;
+    if (!gameObject().activeInHierarchy()) {
+        LogWarning("sound on inactive object '" + gameObject().path() + "' was not played");
+        return;
+    }
+    uint32_t dev = a->deviceClip(clip.id);
+    if (dev == 0) {
+        LogWarning("sound player on '" + gameObject().path() + "' has an unknown clip " +
+                   std::to_string(clip.id));
+        return;
+    }
+    if (int id = a->device().play(dev, voiceVolume(1.0f), loop))
+        voices_.push_back({id, 1.0f, true});
+}
+
+void SoundPlayer::stop() {
+    delay_ = -1;
+    Audio* a = audio();
+    if (!a) return;
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        if (it->main) {
+            a->device().stop(it->id);
+            it = voices_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SoundPlayer::playDelayed(float seconds) {
+    if (!audio()) return;
+    if (!(seconds > 0)) {
+        play();
+        return;
+    }
+    if (!gameObject().activeInHierarchy()) {
+        LogWarning("sound on inactive object '" + gameObject().path() + "' was not played");
+        return;
+    }
+    // The main voice plays on until the delayed start restarts it.
+    delay_ = seconds;
+}
+
+void SoundPlayer::playOneShot(ClipRef c, float volumeScale) {
+    Audio* a = audio();
+    if (!a || !c) return;
+    if (!gameObject().activeInHierarchy()) {
+        LogWarning("sound on inactive object '" + gameObject().path() + "' was not played");
+        return;
+    }
+    uint32_t dev = a->deviceClip(c.id);
+    if (dev == 0) {
+        LogWarning("one-shot on '" + gameObject().path() + "' has an unknown clip " +
+                   std::to_string(c.id));
+        return;
+    }
+    if (int id = a->device().play(dev, voiceVolume(volumeScale), false))
+        voices_.push_back({id, volumeScale, false});
+}
+
+bool SoundPlayer::isPlaying() const {
+    if (delay_ >= 0) return true;
+    Audio* a = audio();
+    if (!a) return false;
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [a](const Voice& v) { return v.main && a->device().playing(v.id); });
+}
+
+void SoundPlayer::setVolume(float v) {
+    volume = v;
+    applyVolumes();
+}
+
+void SoundPlayer::setMute(bool m) {
+    mute = m;
+    applyVolumes();
+}
+
+void SoundPlayer::applyVolumes() {
+    Audio* a = audio();
+    if (!a) return;
+    for (const Voice& v : voices_)
+        a->device().setVolume(v.id, voiceVolume(v.scale));
+}
+
+void SoundPlayer::update(float unscaledDt) {
+    Audio* a = audio();
+    if (!a) return;
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                                 [a](const Voice& v) { return !a->device().playing(v.id); }),
+                  voices_.end());
+    if (playOnStart && !startedOnce_ && gameObject().activeInHierarchy()) {
+        startedOnce_ = true;
+        play();
+    }
+    if (delay_ >= 0) {
+        delay_ -= unscaledDt;
+        if (delay_ <= 0) play();
+    }
+}
+
+void SoundPlayer::stopAll() {
+    delay_ = -1;
+    Audio* a = audio();
+    if (a)
+        for (const Voice& v : voices_)
+            a->device().stop(v.id);
+    voices_.clear();
+}
+
+void SoundPlayer::onActiveChanged(bool active) {
+    if (!active) {
+        stopAll();
+        return;
+    }
+    if (playOnStart && !startedOnce_) {
+        startedOnce_ = true;
+        play();
+    }
+}
+
+void UpdateAudio(World& world, float unscaledDt) {
+    if (!world.hasAudio()) return;
+    world.audio().device().update(unscaledDt);
+    for (SoundPlayer* p : world.findAll<SoundPlayer>(false))
+        p->update(unscaledDt);
+}
+
+}  // namespace sf
