@@ -36,16 +36,10 @@ Engine::~Engine() {
     world_.reset();
 }
 
-void Engine::updateSound(float dt) {
-    world_->forEachObject([dt](GameObject* o) {
-        if (auto* p = o->get<SoundPlayer>()) p->update(dt);
-    });
-    audio_->device().update(dt);
-}
 
 void Engine::frame() {
     world_->runFrame(kFrameUnits);
-    updateSound(static_cast<float>(kFrameUnits) / Clock::kUnitsPerSecond);
+    UpdateAudio(*world_, world_->clock().unscaledFrameDelta);
 }
 
 float Engine::interpolationAlpha() const {

@@ -55,7 +55,6 @@ class Engine {
     static constexpr int64_t kFrameUnits = 5;  // 1/60 s in clock units
 
   private:
-    void updateSound(float dt);
     EngineOptions options_;
     std::unique_ptr<AssetLibrary> assets_;
     std::unique_ptr<PhysicsWorld> physics_;
