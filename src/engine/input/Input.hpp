@@ -55,11 +55,12 @@ class Input {
     // disc while held, nothing when released.
     std::optional<Vec2> stick(int side) const;
     // Key went down in this frame.
-    bool pressed(Key k) const { return pressedFrame_[static_cast<size_t>(k)]; }
-    bool held(Key k) const { return held_[static_cast<size_t>(k)]; }
+    bool pressed(Key k) const { return k < Key::Count && pressedFrame_[static_cast<size_t>(k)]; }
+    bool held(Key k) const { return k < Key::Count && held_[static_cast<size_t>(k)]; }
 
     // --- what the platform feeds ---
-    void setScreenSize(Vec2 s) { screen_ = s; }
+    // Sizes that are not positive and finite are ignored.
+    void setScreenSize(Vec2 s);
     // Raw finger events with a device-wide key (SDL touch and finger ids folded together).
     // Coordinates are normalised 0..1 and clamped.
     void fingerDown(int64_t key, Vec2 norm);
@@ -68,8 +69,9 @@ class Input {
     // Every finger lets go (focus lost, app to background).
     void releaseAll();
     void keyEvent(Key k, bool down);
-    void setControllerStick(int side, std::optional<Vec2> v) { controller_[side] = v; }
-    void setScriptStick(int side, std::optional<Vec2> v) { script_[side] = v; }
+    // Sticks longer than 1 are shortened to 1; a side other than 0 or 1 is ignored.
+    void setControllerStick(int side, std::optional<Vec2> v);
+    void setScriptStick(int side, std::optional<Vec2> v);
 
     // The engine calls these at each frame start and each physics tick start.
     void beginFrame();
@@ -81,15 +83,18 @@ class Input {
         int64_t key = 0;
         Vec2 pos;
         // Pending phases since the last frame / tick list.
-        bool beganF = false, endedF = false, movedF = false;
-        bool beganT = false, endedT = false, movedT = false;
+        bool beganF = false, endedF = false;
+        bool beganT = false, endedT = false;
         Vec2 downPos;
         Vec2 lastF, lastT;                  // positions at the last frame / tick list
         bool liveF = false, liveT = false;  // still listed (not yet reported ended)
     };
     Finger* byKey(int64_t key);
-    Vec2 toPixels(Vec2 norm) const;
+    Vec2 toPixels(Vec2 norm, Vec2 fallback) const;
     void buildList(bool frame);
+    void lift(Finger& f);
+    // Moves what one list still owes a finger whose slot is taken again into that list's queue.
+    void settle(int id, bool frame);
 
     Vec2 screen_{1280, 720};
     std::array<Finger, kMaxFingers> fingers_{};
@@ -99,6 +104,9 @@ class Input {
     std::array<bool, static_cast<size_t>(Key::Count)> pressedPending_{};
     std::optional<Vec2> controller_[2];
     std::optional<Vec2> script_[2];
+    // Entries owed to the next frame / tick list by fingers whose slot was reused.
+    std::vector<Touch> owedF_, owedT_;
+    bool anyHeld_ = false;  // Key::Any held on its own (a key without a name of its own)
 };
 
 }  // namespace sf

@@ -44,7 +44,8 @@ class SdlApp : public AppServices {
     bool quitting_ = false;
 };
 
-// The user's data folder (SDL_GetPrefPath), created if needed; empty on failure.
+// The user's data folder (SDL_GetPrefPath), created if needed, ending in a path separator;
+// empty on failure.
 std::string UserDataDir();
 
 }  // namespace sf
