@@ -2,6 +2,7 @@
 
 #include "effects/DestroyInTime.hpp"
 #include "engine/core/World.hpp"
+#include "fighter/Camera.hpp"
 #include "fighter/JoystickTouchController.hpp"
 
 namespace game {
@@ -248,6 +249,9 @@ void RegisterFighterTypes(TypeRegistry& r) {
     r.add<Human>("Human");
     r.add<Articulation>("Articulation");
     r.add<ColAlg>("ColAlg");
+    r.add<cameraDualJoystick>("cameraDualJoystick");
+    r.add<camerafollow>("camerafollow");
+    r.add<DistanceCorrection>("DistanceCorrection");
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "state/GameManager.hpp"
 
+#include "state/Markers.hpp"
+
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Settings.hpp"

@@ -68,6 +68,10 @@ class AssetLibrary : public SceneSource {
                             GameObject* parent) override;
     std::string sceneNameForIndex(int index) const override;
     int sceneIndexForName(const std::string& name) const override;
+    std::string link(const std::string& key) const override {
+        auto it = project_.links.find(key);
+        return it == project_.links.end() ? std::string() : it->second;
+    }
 
     // Builds a scene or template into a throwaway world to check it (the asset test).
     void validateScene(const std::string& name);

@@ -107,7 +107,25 @@ struct FieldCodec<Vec3> {
 template <>
 struct FieldCodec<Color> {
     static void read(Color& v, FieldSource& s) {
-        if (!s.isArray() || (s.size() != 3 && s.size() != 4)) s.fail("expected [r, g, b, a]");
+        if (!s.isArray()) {
+            // "#rrggbb" or "#rrggbbaa"
+            std::string h = s.asString();
+            auto hex = [&](size_t i) {
+                int x = 0;
+                for (size_t k = i; k < i + 2; ++k) {
+                    char c = h[k];
+                    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                     : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+                    if (d < 0) s.fail("expected a colour \"#rrggbb\" or [r, g, b, a]");
+                    x = x * 16 + d;
+                }
+                return static_cast<float>(x) / 255.0f;
+            };
+            if ((h.size() != 7 && h.size() != 9) || h[0] != '#') s.fail("expected a colour \"#rrggbb\" or [r, g, b, a]");
+            v = {hex(1), hex(3), hex(5), h.size() == 9 ? hex(7) : 1.0f};
+            return;
+        }
+        if (s.size() != 3 && s.size() != 4) s.fail("expected [r, g, b, a]");
         v = {static_cast<float>(s.at(0).asNumber()), static_cast<float>(s.at(1).asNumber()),
              static_cast<float>(s.at(2).asNumber()),
              s.size() == 4 ? static_cast<float>(s.at(3).asNumber()) : 1.0f};
@@ -213,6 +231,14 @@ class TypeBuilder {
             {name, doc, FieldCodec<M>::name(), [member](Behaviour& b, FieldSource& s) {
                  FieldCodec<M>::read(static_cast<B&>(b).*member, s);
              }});
+        return *this;
+    }
+    // A field read by a function of its own (arrays of slots, tables of named references).
+    TypeBuilder& custom(const std::string& name, std::function<void(B&, FieldSource&)> read,
+                        const char* typeName, const char* doc = "") {
+        info_.fields.push_back({name, doc, typeName, [read](Behaviour& b, FieldSource& s) {
+                                    read(static_cast<B&>(b), s);
+                                }});
         return *this;
     }
     TypeBuilder& order(int o) {

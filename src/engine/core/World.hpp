@@ -62,6 +62,8 @@ class SceneSource {
                                     GameObject* parent) = 0;
     virtual std::string sceneNameForIndex(int index) const = 0;
     virtual int sceneIndexForName(const std::string& name) const = 0;
+    // A build setting: an address the game opens (store page, video channel...).
+    virtual std::string link(const std::string& key) const = 0;
 };
 
 struct Services {
@@ -95,6 +97,7 @@ class World {
     bool hasSettings() const { return services_.settings != nullptr; }
     bool hasApp() const { return services_.app != nullptr; }
     SceneSource* sceneSource() { return services_.scenes; }
+    std::string link(const std::string& key) const { return services_.scenes ? services_.scenes->link(key) : ""; }
 
     // --- objects ---
     // New object, active, at the origin; under `parent`, or a root of the active scene.

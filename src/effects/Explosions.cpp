@@ -1,0 +1,182 @@
+#include "effects/Explosions.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/render/Components.hpp"
+#include "state/GameManager.hpp"
+
+namespace game {
+
+void explosion::PhysicsTick() {
+    if (timeToReset < 2) {
+        gameObject().setLocalScale({taille, taille, taille});
+        taille += 1;
+    } else {
+        timeToReset -= 1;
+    }
+}
+
+void explosion::OverlapBegin(const Overlap& o) {
+    int l = o.otherLayer();
+    if (!STOP && (l == 8 || l == 11 || l == 20)) {
+        STOP = true;
+        timeToReset = 200;
+    }
+}
+
+void explosion::ContactBegin(const Contact& c) {
+    int l = c.otherLayer();
+    if (!STOP && (l == 8 || l == 11)) {
+        STOP = true;
+        timeToReset = 200;
+    }
+}
+
+void explosionHitBox::reset() {
+    taille = tailleFixe;
+    gameObject().setLocalScale({taille, taille, taille});
+}
+
+void explosionHitBox::PhysicsTick() {
+    gameObject().setLocalScale({taille, taille, taille});
+    taille += Inc;
+}
+
+void BombExplosion::OnStart() {
+    if (!source)
+        if (GameObject* o = Find("SoundEffect")) source = o->get<SoundPlayer>();
+}
+
+void BombExplosion::setLook(bool on) {
+    if (auto* s = gameObject().get<Sprite>()) s->enabled = on;
+    if (auto* c = gameObject().get<CircleCollider>()) c->setEnabled(on);
+}
+
+void BombExplosion::OnEnable() {
+    explose = false;
+    time = 0;
+    setLook(true);
+    if (!source)
+        if (GameObject* o = Find("SoundEffect")) source = o->get<SoundPlayer>();
+    if (GameObject* f = Fumer.get()) f->setActive(true);
+}
+
+void BombExplosion::PhysicsTick() {
+    if (!explose) time += 1;
+    if (time >= timeToDesactive) {
+        time = 0;
+        explose = true;
+        if (SoundPlayer* s = source.get()) s->playOneShot(PowerAbilityEXPLOSE, 1);
+        setLook(false);
+        if (auto* rb = gameObject().get<RigidBody>()) rb->setConstraints(Constraints::FreezeAll);
+        if (GameObject* e = Explosion.get()) {
+            e->setLocalPosition({0, 0, 0});
+            e->setActive(true);
+        }
+        if (GameObject* f = Fumer.get()) f->setActive(false);
+    }
+    if (explose) {
+        GameObject* e = Explosion.get();
+        if (!e || !e->activeSelf()) gameObject().setActive(false);
+    }
+}
+
+void BombExplosion::ContactBegin(const Contact& c) {
+    if (c.otherLayer() == 10 && c.otherTag() == "sol") return;
+    if (MegaBomb) return;
+    time *= 3;
+}
+
+void BombExplosion::Describe(TypeBuilder<BombExplosion>& t) {
+    t.field("Explosion", &BombExplosion::Explosion, "the blast (a child)")
+        .field("Fumer", &BombExplosion::Fumer, "the fuse smoke (a child)")
+        .field("source", &BombExplosion::source)
+        .field("PowerAbilityEXPLOSE", &BombExplosion::PowerAbilityEXPLOSE)
+        .field("timeToDesactive", &BombExplosion::timeToDesactive, "fuse length in ticks")
+        .field("MegaBomb", &BombExplosion::MegaBomb, "contacts do not shorten the fuse");
+}
+
+void TimeBomb::OnStart() {
+    timeToActivate = world().random().rangeInt(25, 29);
+    InvokeRepeating("Bommbedelay", 0.1f, 1);
+    rb = gameObject().get<RigidBody>();
+    if (GameObject* o = Find("SoundEffect")) source = o->get<SoundPlayer>();
+}
+
+void TimeBomb::Bommbedelay() {
+    if (explosion) return;
+    TextLabel* label = TimeBombe ? TimeBombe->get<TextLabel>() : nullptr;
+    if (timeToActivate != 0) {
+        timeToActivate -= 1;
+        if (label) label->text = std::to_string(timeToActivate);
+        return;
+    }
+    GameObject* banner = Find("EndMessage");
+    Sprite* bs = banner ? banner->get<Sprite>() : nullptr;
+    if (!bs || !bs->enabled) {
+        if (GameObject* e = Explosion.get()) e->setActive(true);
+        if (SoundPlayer* s = source.get()) s->playOneShot(PowerAbility, 1);
+    }
+    if (RigidBody* body = rb.get()) body->setConstraints(Constraints::FreezeAll);
+    if (label) label->text = "";
+    if (auto* s = gameObject().get<Sprite>()) s->enabled = false;
+    explosion = true;
+}
+
+void TimeBomb::Describe(TypeBuilder<TimeBomb>& t) {
+    t.field("Explosion", &TimeBomb::Explosion)
+        .field("TimeBombe", &TimeBomb::TimeBombe, "countdown display (text label)")
+        .field("PowerAbility", &TimeBomb::PowerAbility)
+        .method("Bommbedelay", &TimeBomb::Bommbedelay);
+}
+
+void Montagne::OnStart() {
+    if (!HasSound) return;
+    if (!source)
+        if (GameObject* o = Find("SoundEffect")) source = o->get<SoundPlayer>();
+    Manager = Find("GameManager");
+    gManag = Manager ? Manager->get<GameManager>() : nullptr;
+}
+
+void Montagne::OnEnable() {
+    if (!HasSound) return;
+    if (GameObject* o = Find("SoundEffect")) source = o->get<SoundPlayer>();
+    if (SoundPlayer* s = source.get()) s->playOneShot(PowerAbility, 1);
+}
+
+void Montagne::PhysicsTick() {
+    gameObject().setLocalScale({taille / rationTaille, taille, taille});
+    taille = taille + Maxtaille - taille / rationGrossi;
+}
+
+void Montagne::OnDisable() {
+    taille = 0;
+    gameObject().setLocalScale({0, 0, 0});
+}
+
+void Montagne::Describe(TypeBuilder<Montagne>& t) {
+    t.field("Maxtaille", &Montagne::Maxtaille)
+        .field("rationTaille", &Montagne::rationTaille, "width divisor")
+        .field("rationGrossi", &Montagne::rationGrossi, "growth divisor")
+        .field("HasSound", &Montagne::HasSound)
+        .field("source", &Montagne::source)
+        .field("PowerAbility", &Montagne::PowerAbility);
+}
+
+void MontagneApp::OverlapBegin(const Overlap& o) {
+    if (o.otherLayer() != 10) return;
+    Vec3 here = gameObject().position();
+    if (GameObject* m = Montagne_.get()) {
+        m->setActive(false);
+        m->setPosition({here.x, here.y, m->position().z});
+        m->setActive(true);
+    }
+    if (GameObject* c = MontagneCollision.get()) {
+        c->setActive(false);
+        c->setPosition({here.x, here.y, c->position().z});
+        if (GameObject* m = Montagne_.get()) c->setRotation(m->rotation());
+        c->setActive(true);
+    }
+    gameObject().setActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+// The match camera that keeps the fighters in view, a simple follower, and a pose reset.
+#pragma once
+
+#include "engine/render/Components.hpp"
+#include "state/GameManager.hpp"
+
+namespace game {
+
+class cameraDualJoystick : public Behaviour {
+public:
+    Ref<GameManager> SkinChoose;
+    Ref<GameObject> Joueur, Joueur2;
+    float xpos = 0, ypos = 0;
+    float delay = 0;
+    float tailleCamera = 11.69f;
+    float SmouthCamera = 0;
+    Ref<Camera> cam;
+    float TwoPlayerFocusValue = 8;
+
+    void OnStart() override;
+    void FrameTick() override;
+    static void Describe(TypeBuilder<cameraDualJoystick>& t);
+};
+
+class camerafollow : public Behaviour {
+public:
+    Ref<GameObject> Joueur;
+    float xpos = 0, ypos = 0;
+    float delay = 0;
+
+    void PhysicsTick() override;
+    static void Describe(TypeBuilder<camerafollow>& t);
+};
+
+class DistanceCorrection : public Behaviour {
+public:
+    Vec2 InitPosition;
+    float InitRotation = 0;
+
+    void OnStart() override { record(); }
+    void OnEnable() override { record(); }
+    void OnDisable() override {
+        gameObject().setPositionAndRotation({InitPosition.x, InitPosition.y, 0}, InitRotation);
+    }
+    static void Describe(TypeBuilder<DistanceCorrection>&) {}
+
+private:
+    void record() {
+        InitPosition = gameObject().position().xy();
+        InitRotation = gameObject().rotation();
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "match/Register.hpp"
+
+#include "match/Endgame.hpp"
+#include "match/GameBegin.hpp"
+#include "match/WeaponChoose.hpp"
+
+namespace game {
+
+void RegisterMatchTypes(TypeRegistry& r) {
+    r.add<GameBegin>("GameBegin");
+    r.add<weaponChoose>("weaponChoose");
+    r.add<endgame>("endgame");
+    r.add<roundGo>("roundGo");
+}
+
+}  // namespace game

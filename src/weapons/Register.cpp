@@ -1,0 +1,9 @@
+#include "weapons/Register.hpp"
+
+#include "weapons/Sword.hpp"
+
+namespace game {
+
+void RegisterWeaponTypes(TypeRegistry& r) { r.add<Sword>("Sword"); }
+
+}  // namespace game
