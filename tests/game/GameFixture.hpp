@@ -1,0 +1,61 @@
+// A headless game on the real data, for game tests.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/RegisterGame.hpp"
+#include "engine/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "state/GameManager.hpp"
+
+namespace game::test {
+
+struct Game {
+    std::unique_ptr<sf::Engine> engine;
+
+    explicit Game(uint64_t seed = 1, const std::string& dataDir = "") {
+        app::RegisterGameTypes();
+        sf::SetLogQuiet(true);
+        sf::EngineOptions o;
+        o.assetDir = SF_ASSET_DIR;
+        o.dataDir = dataDir;
+        o.seed = seed;
+        engine = std::make_unique<sf::Engine>(std::move(o));
+    }
+    sf::World& world() { return engine->world(); }
+    sf::Input& input() { return engine->input(); }
+    GameManager* state() { return GameManager::instance(world()); }
+    sf::GameObject* find(const std::string& name) { return world().find(name); }
+    template <class T>
+    T* get(const std::string& name) {
+        sf::GameObject* o = find(name);
+        return o ? o->get<T>() : nullptr;
+    }
+    // The menu (which brings the game state), then optionally the match.
+    void boot() { world().loadNow("Menu"); }
+    void duel() {
+        if (!state()) boot();
+        world().loadNow("duel");
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine->frame();
+    }
+    // Runs frames until `n` more physics ticks have passed.
+    void ticks(int n) {
+        int64_t target = world().clock().tickCount + n;
+        while (world().clock().tickCount < target) engine->frame();
+    }
+};
+
+// A scene built in code on top of a game world (the game state exists, nothing else).
+struct Sandbox : Game {
+    explicit Sandbox(uint64_t seed = 1) : Game(seed) { boot(); }
+    sf::GameObject* object(const std::string& name, sf::Vec2 pos = {}, sf::GameObject* parent = nullptr) {
+        sf::GameObject* o = world().createObject(name, parent);
+        o->setPosition({pos.x, pos.y, 0});
+        return o;
+    }
+};
+
+}  // namespace game::test
