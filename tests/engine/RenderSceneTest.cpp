@@ -161,7 +161,7 @@ TEST_F(RenderSceneTest, ScreenImagesDrawLastWithChildrenOverParents) {
     };
     ScreenImage* under = image("under", nullptr, Color(1, 1, 1), 480, -1);
     ScreenImage* panel = image("panel", nullptr, Color(0, 1, 0), 240, 0);
-    ScreenImage* knob = image("knob", &panel->gameObject(), Color(1, 1, 0), 120, -5);
+    image("knob", &panel->gameObject(), Color(1, 1, 0), 120, -5);
     frame();
     EXPECT_TRUE(Near(at(40, 30), kYellow));
     EXPECT_TRUE(Near(at(47, 30), kGreen));
@@ -177,7 +177,6 @@ TEST_F(RenderSceneTest, ScreenImagesDrawLastWithChildrenOverParents) {
     panel->gameObject().setActive(false);
     frame();
     EXPECT_TRUE(Near(at(40, 30), kWhite));
-    (void)knob;
 }
 
 struct KindCase {

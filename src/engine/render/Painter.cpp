@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.hpp"
+
 namespace sf {
 
 namespace {
@@ -42,6 +44,14 @@ Affine Affine::View(Vec2 center, float ppu, Vec2 screen) {
 bool Painter::mesh(const Mesh& m, const Affine& A, Color tint) {
     if (m.vertices.empty() || m.indices.empty()) return false;
     if (!(std::fabs(A.det()) > 1e-12f) || tint.a <= 0) return false;
+    // A broken index would make the back end refuse the whole batch: refuse the mesh alone.
+    const int nverts = static_cast<int>(m.vertices.size());
+    for (int i : m.indices)
+        if (i < 0 || i >= nverts) {
+            if (!warnedIndices_) LogError("a mesh with indices past its vertices is not drawn");
+            warnedIndices_ = true;
+            return false;
+        }
     Vec2 lo = A.apply(m.boundsMin), hi = lo;
     Grow(lo, hi, A.apply({m.boundsMax.x, m.boundsMin.y}));
     Grow(lo, hi, A.apply({m.boundsMin.x, m.boundsMax.y}));
@@ -164,14 +174,14 @@ void Painter::line(const Vec2* pts, const float* widths, const Color* colors, in
 }
 
 void Painter::dot(Vec2 center, float radius, Color color) {
-    if (!(radius > 0) || color.a <= 0) return;
+    if (!(radius > 0) || !std::isfinite(radius) || color.a <= 0) return;
     if (radius < 0.5f) {  // smaller than a pixel: fade instead
         color.a *= radius * 2;
         radius = 0.5f;
     }
     Vec2 r{radius + kFringe, radius + kFringe};
     if (!visible(center - r, center + r)) return;
-    const int segs = Clamp(static_cast<int>(radius * 1.5f), 6, 24);
+    const int segs = Clamp(static_cast<int>(std::min(radius * 1.5f, 24.0f)), 6, 24);
     const int base = list_.begin(0);
     list_.vertex(center.x, center.y, color);
     for (int k = 0; k < segs; ++k) {
@@ -190,7 +200,8 @@ void Painter::dot(Vec2 center, float radius, Color color) {
 
 void Painter::streak(Vec2 head, Vec2 tail, float halfWidth, Color color) {
     Vec2 d = tail - head;
-    if (d.sqrMagnitude() < 0.25f || color.a <= 0 || !(halfWidth > 0)) return;
+    if (d.sqrMagnitude() < 0.25f || color.a <= 0 || !(halfWidth > 0) || !std::isfinite(halfWidth))
+        return;
     Vec2 lo = head, hi = head;
     Grow(lo, hi, tail);
     Vec2 m{halfWidth + kFringe, halfWidth + kFringe};

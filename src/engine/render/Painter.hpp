@@ -54,6 +54,7 @@ class Painter {
     void fringe(const std::vector<Mesh::Edge>& loop, const Affine& toScreen, Color tint);
     DrawList& list_;
     Vec2 screen_;
+    bool warnedIndices_ = false;
 };
 
 }  // namespace sf

@@ -174,6 +174,16 @@ void SceneRenderer::drawText(const Item& item, const Affine& view, float /*ppu*/
     if (A.det() > 0) A = A * Affine::Scale(-1, 1);  // mirrored object: keep the text readable
     const float px = A.applyDir({0, h}).magnitude();
     if (!(px >= 1)) return;
+    // No glyph is wider than a line is tall: skip text that cannot reach the screen before
+    // asking for its texture.
+    const float reach = h * static_cast<float>(t.text.size());
+    Vec2 box[4];
+    Corners(A, {-reach, -h / 2}, {reach, h / 2}, box);
+    Vec2 lo = box[0], hi = box[0];
+    for (Vec2 p : box)
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)},
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    if (!painter_.visible(lo, hi)) return;
     TextImage img =
         backend_.text(t.text, static_cast<int>(std::lround(std::min(px, 512.0f))), t.bold);
     if (img.texture == 0 || img.width <= 0 || img.height <= 0) return;
