@@ -64,11 +64,12 @@ struct RenderFixture : ::testing::Test {
         backend.reset();
     }
 
-    GameObject* sprite(const char* name, ArtPtr art, Vec2 at, GameObject* parent = nullptr) {
+    Sprite* sprite(const char* name, ArtPtr art, Vec2 at, GameObject* parent = nullptr) {
         GameObject* o = w->createObject(name, parent);
         o->setPosition({at.x, at.y, 0});
-        w->addComponent<Sprite>(o)->art = std::move(art);
-        return o;
+        Sprite* s = w->addComponent<Sprite>(o);
+        s->art = std::move(art);
+        return s;
     }
     void frame(float alpha = 1, float dt = 0) {
         renderer->render(*w, alpha, dt);

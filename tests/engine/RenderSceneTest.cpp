@@ -70,7 +70,9 @@ TEST_F(RenderSceneTest, BodiesDrawBetweenTheirLastTwoPhysicsStates) {
     rb->setGravityScale(0);
     rb->setVelocity({50, 0});
     rb->setAngularVelocity(1000);
-    sprite("mark", CircleArt(Color(1, 0, 0), 0.3f), {0, 0}, body)->setLocalPosition({0, 1, 0});
+    sprite("mark", CircleArt(Color(1, 0, 0), 0.3f), {0, 0}, body)
+        ->gameObject()
+        .setLocalPosition({0, 1, 0});
     w.runTicks(1);
     ASSERT_NEAR(rb->prevPos.x, 0, 1e-4f);
     ASSERT_NEAR(body->position().x, 1, 1e-2f);
@@ -106,19 +108,19 @@ TEST_F(RenderSceneTest, BodiesDrawBetweenTheirLastTwoPhysicsStates) {
 }
 
 TEST_F(RenderSceneTest, SortOrderCullingMasksAndCamerasDecideWhatShows) {
-    GameObject* green = sprite("green", SquareArt(Color(0, 1, 0), 2), {0, 0});
-    green->get<Sprite>()->sort.order = 5;
-    GameObject* red = sprite("red", SquareArt(Color(1, 0, 0), 2), {0, 0});
-    red->get<Sprite>()->sort.sortingLayer = 1;
+    Sprite* green = sprite("green", SquareArt(Color(0, 1, 0), 2), {0, 0});
+    green->sort.order = 5;
+    Sprite* red = sprite("red", SquareArt(Color(1, 0, 0), 2), {0, 0});
+    red->sort.sortingLayer = 1;
     frame();
     EXPECT_TRUE(Near(at(40, 30), kRed));  // a higher sorting layer beats a higher order
 
-    red->get<Sprite>()->sort = {0, 6};
-    green->get<Sprite>()->sort = {0, 6};
+    red->sort = {0, 6};
+    green->sort = {0, 6};
     frame();
     EXPECT_TRUE(Near(at(40, 30), kRed));  // a tie goes to the later object
 
-    red->setLayer(3);
+    red->gameObject().setLayer(3);
     camera->cullingMask = ~(1u << 3);
     frame();
     EXPECT_TRUE(Near(at(40, 30), kGreen));
@@ -144,7 +146,7 @@ TEST_F(RenderSceneTest, SortOrderCullingMasksAndCamerasDecideWhatShows) {
     EXPECT_TRUE(Near(at(40, 30), kGreen));
     EXPECT_TRUE(Near(at(0, 0), kBlue));
 
-    green->setActive(false);
+    green->gameObject().setActive(false);
     frame();
     EXPECT_TRUE(Near(at(40, 30), kBlue));
 }
@@ -243,9 +245,8 @@ TEST_F(RenderSceneTest, EachDrawableKindLandsWhereItBelongs) {
              p.points = {{0.2f, -0.5f}, {1, -0.5f}, {1, 0.5f}, {0.2f, 0.5f}};
              art->primitives.push_back(p);
              Tessellate(*art);
-             GameObject* o = f.sprite("flag", art, {0, 0});
-             o->setLocalScale({2, 1, 1});
-             auto* s = o->get<Sprite>();
+             Sprite* s = f.sprite("flag", art, {0, 0});
+             s->gameObject().setLocalScale({2, 1, 1});
              s->flipX = true;
              s->color = Color(1, 1, 0);
          },

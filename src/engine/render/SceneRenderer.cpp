@@ -152,7 +152,7 @@ void SceneRenderer::drawItem(const Item& item, const Affine& view, float ppu) {
             return;
         }
         case Kind::Text:
-            drawText(item, view, ppu);
+            drawText(item, view);
             return;
         case Kind::Line:
             drawLine(item, view, ppu);
@@ -166,7 +166,7 @@ void SceneRenderer::drawItem(const Item& item, const Affine& view, float ppu) {
     }
 }
 
-void SceneRenderer::drawText(const Item& item, const Affine& view, float /*ppu*/) {
+void SceneRenderer::drawText(const Item& item, const Affine& view) {
     const auto& t = static_cast<const TextLabel&>(*item.component);
     const float h = t.fontSize * t.pointSize;
     if (!(h > 0) || !std::isfinite(h)) return;

@@ -74,7 +74,7 @@ class SceneRenderer {
 
     void visit(GameObject* g);
     void drawItem(const Item& item, const Affine& view, float ppu);
-    void drawText(const Item& item, const Affine& view, float ppu);
+    void drawText(const Item& item, const Affine& view);
     void drawLine(const Item& item, const Affine& view, float ppu);
     void drawParticles(const Item& item, const Affine& view, float ppu);
     void drawTexture(const Item& item, const Affine& view);
