@@ -55,6 +55,13 @@ struct Mesh {
     };
     std::vector<std::vector<Edge>> outlines;
     Vec2 boundsMin, boundsMax;
+    // Triangles and outlines of each primitive in drawing order, so that a primitive's soft
+    // edge is drawn before the primitives above it.
+    struct Part {
+        int firstIndex = 0, indexCount = 0;
+        int firstOutline = 0, outlineCount = 0;
+    };
+    std::vector<Part> parts;
 };
 
 struct Art {

@@ -102,12 +102,20 @@ class ParticleEmitter : public Component {
     };
     const std::vector<Particle>& particles() const { return particles_; }
 
+    // Most particles one emitter keeps alive; more are not emitted.
+    static constexpr size_t kMaxParticles = 4096;
+    // True while emitting; isPlaying() stays true until the last particle has died.
+    bool isEmitting() const { return emitting_; }
+
   private:
     void emit(int n);
+    float random01();
     uint64_t rng_ = 0;
     std::vector<Particle> particles_;
     bool playing_ = false;
+    bool emitting_ = false;
     bool pendingBurst_ = false;
+    bool warnedFull_ = false;
     float emitTime_ = 0;
     float emitCarry_ = 0;
 };
@@ -125,15 +133,24 @@ class WritableTexture : public Component {
     Color getPixel(int x, int y) const;
     // Makes the written pixels visible.
     void apply() { ++version_; }
-    const std::vector<uint32_t>& pixels() const { return pixels_; }  // RGBA8, row 0 at top
+    // RGBA8, row 0 at top; each word holds red in its low byte (see PackRgba8).
+    const std::vector<uint32_t>& pixels() const { return pixels_; }
     uint64_t version() const { return version_; }
     uint32_t backendTexture = 0;
     uint64_t uploadedVersion = 0;
+    int backendWidth = 0, backendHeight = 0;  // size of backendTexture
+    // Largest width or height accepted by resize().
+    static constexpr int kMaxSide = 4096;
 
   private:
     std::vector<uint32_t> pixels_;
     uint64_t version_ = 1;
+    bool warnedRange_ = false;
 };
+
+// One RGBA8 pixel in a word: red in the low byte, alpha in the high byte.
+uint32_t PackRgba8(Color c);
+Color UnpackRgba8(uint32_t p);
 
 // An image of the on-screen interface, placed in canvas units (the screen in pixels divided
 // by the interface scale) by anchors and a pivot, as on a layout canvas.
@@ -169,6 +186,10 @@ class ScreenImage : public Component {
     Vec2 pivotPosition(Vec2 canvas) const;
     // A canvas point relative to the pivot, in canvas units; false when outside the canvas.
     bool canvasToLocal(Vec2 canvasPoint, Vec2 canvas, Vec2& local) const;
+    // The object's local scale and rotation (and those of parent images) act about the
+    // pivot on what corners() and canvasToLocal() see; rect() is the layout rectangle.
+    Vec2 layoutToCanvas(Vec2 p, Vec2 canvas) const;
+    Vec2 canvasToLayout(Vec2 p, Vec2 canvas) const;
 };
 
 class Camera : public Component {
@@ -180,10 +201,14 @@ class Camera : public Component {
     bool clear = true;                   // fill the background first
     const char* kindName() const override { return "Camera"; }
 
+    // The view is centred on the object's world position; its rotation is not used.
     Vec2 screenToWorld(Vec2 screenPx, Vec2 screenSize) const;
     Vec2 worldToScreen(Vec2 world, Vec2 screenSize) const;
     // Pixels per world unit at the given screen height.
-    float pixelsPerUnit(Vec2 screenSize) const { return screenSize.y / (2 * viewSize); }
+    float pixelsPerUnit(Vec2 screenSize) const {
+        return screenSize.y / (2 * (viewSize > kMinViewSize ? viewSize : kMinViewSize));
+    }
+    static constexpr float kMinViewSize = 1e-3f;
 };
 
 }  // namespace sf

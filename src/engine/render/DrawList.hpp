@@ -67,7 +67,10 @@ class RenderBackend {
     // White text on transparent, cached by the back end; tint it with vertex colours.
     virtual TextImage text(const std::string& utf8, int pixelHeight, bool bold) = 0;
     virtual uint32_t createTexture(int w, int h) = 0;
+    // `rgba` holds one word per pixel, red in the low byte (PackRgba8), row 0 at top.
     virtual void updateTexture(uint32_t tex, const std::vector<uint32_t>& rgba, int w, int h) = 0;
+    // Frees a texture made by createTexture (0 and unknown ids are ignored).
+    virtual void destroyTexture(uint32_t /*tex*/) {}
     // Reads the last drawn frame as RGBA8 rows, top first.
     virtual bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h) = 0;
 };

@@ -7,14 +7,19 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Math.hpp"
 #include "engine/render/DrawList.hpp"
+#include "engine/render/Painter.hpp"
 
 namespace sf {
 
 class World;
 class Camera;
+class Component;
+class GameObject;
+class ScreenImage;
 
 // The interface canvas: the screen divided by a scale that keeps 720 canvas units of height.
 struct Canvas {
@@ -36,15 +41,60 @@ struct Canvas {
 
 class SceneRenderer {
   public:
-    explicit SceneRenderer(RenderBackend& backend) : backend_(backend) {}
+    explicit SceneRenderer(RenderBackend& backend) : backend_(backend), painter_(list_) {}
     // Builds the frame's draw list, draws and presents it. `frameDt` advances particles.
     void render(World& world, float alpha, float frameDt);
     const DrawList& lastList() const { return list_; }
     RenderBackend& backend() { return backend_; }
 
   private:
+    enum class Kind : uint8_t { Sprite, Text, Line, Particles, Texture };
+    struct Node {  // an object on the current path of the visit
+        GameObject* object;
+        Pose2 pose;  // interpolated world pose
+        int image;   // nearest screen image at or above, -1 for none
+    };
+    struct Item {
+        Component* component;
+        Kind kind;
+        int layer;
+        int sortingLayer, order;
+        Pose2 pose;
+    };
+    struct View {
+        Camera* camera;
+        Vec2 center;
+        uint32_t seq;
+    };
+    struct Image {
+        ScreenImage* image;
+        int parent;  // index in images_, -1 for none
+        int depth;
+    };
+
+    void visit(GameObject* g);
+    void drawItem(const Item& item, const Affine& view, float ppu);
+    void drawText(const Item& item, const Affine& view);
+    void drawLine(const Item& item, const Affine& view, float ppu);
+    void drawParticles(const Item& item, const Affine& view, float ppu);
+    void drawTexture(const Item& item, const Affine& view);
+    void drawImages();
+    bool imageBefore(int a, int b) const;
+
     RenderBackend& backend_;
     DrawList list_;
+    Painter painter_;
+    float alpha_ = 1, frameDt_ = 0;
+    // Per-frame buffers, kept to reuse their storage.
+    std::vector<Node> stack_;
+    std::vector<Item> items_;
+    std::vector<uint32_t> sorted_;
+    std::vector<View> cameras_;
+    std::vector<Image> images_;
+    std::vector<uint32_t> imageOrder_;
+    std::vector<Vec2> linePts_;
+    std::vector<float> lineWidths_;
+    std::vector<Color> lineColors_;
 };
 
 }  // namespace sf

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Fixture.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/Components.hpp"
+
+namespace sf::test {
+namespace {
+
+struct RenderParticlesTest : ::testing::Test {
+    TestWorld w;
+    GameObject* o = nullptr;
+    ParticleEmitter* e = nullptr;
+    void SetUp() override {
+        o = w->createObject("sparks");
+        o->setPosition({2, 1, 0});
+        e = w->addComponent<ParticleEmitter>(o);  // plays at once (playOnEnable)
+        e->burst = 30;
+        e->startLifetime = 0.5f;
+    }
+};
+
+TEST_F(RenderParticlesTest, BurstUsesValuesSetAfterAddingAndLeavesTheRunsRandomAlone) {
+    Random reference(1);
+    e->startSpeedMin = 2;
+    e->startSpeedMax = 3;
+    e->spread = 30;
+    o->setRotation(90);  // up is now -x
+    e->simulate(0);
+    ASSERT_EQ(e->particles().size(), 30u);
+    for (const auto& p : e->particles()) {
+        EXPECT_EQ(p.pos, Vec2(2, 1));
+        float speed = p.vel.magnitude();
+        EXPECT_GE(speed, 2 - 1e-4f);
+        EXPECT_LE(speed, 3 + 1e-4f);
+        EXPECT_LE(std::fabs(WrapDeg(AngleDeg(p.vel) - 180)), 15.0f + 1e-3f);
+    }
+    EXPECT_EQ(w->random().nextU32(), reference.nextU32());
+}
+
+TEST_F(RenderParticlesTest, SameEmitterInTheSameRunLooksTheSame) {
+    e->simulate(0);
+    TestWorld again;
+    GameObject* o2 = again->createObject("sparks");
+    o2->setPosition({2, 1, 0});
+    auto* e2 = again->addComponent<ParticleEmitter>(o2);
+    e2->burst = 30;
+    e2->startLifetime = 0.5f;
+    e2->simulate(0);
+    ASSERT_EQ(e2->particles().size(), e->particles().size());
+    for (size_t i = 0; i < e->particles().size(); ++i)
+        EXPECT_EQ(e->particles()[i].vel, e2->particles()[i].vel);
+}
+
+TEST_F(RenderParticlesTest, ParticlesMoveFallAndDieAfterTheirLifetime) {
+    e->spread = 0;
+    e->startSpeedMin = e->startSpeedMax = 4;
+    e->gravity = 10;
+    e->simulate(0);
+    e->simulate(0.1f);
+    const auto& p = e->particles().front();
+    EXPECT_NEAR(p.vel.y, 3, 1e-4f);
+    EXPECT_NEAR(p.pos.y, 1.3f, 1e-4f);
+    EXPECT_NEAR(p.age, 0.1f, 1e-6f);
+    EXPECT_TRUE(e->isPlaying());
+    e->simulate(0.45f);
+    EXPECT_TRUE(e->particles().empty());
+    EXPECT_FALSE(e->isPlaying());
+}
+
+TEST_F(RenderParticlesTest, RateEmitsWhilePlayingAndLoopsRepeat) {
+    e->burst = 5;
+    e->rate = 100;
+    e->duration = 0.2f;
+    e->startLifetime = 10;
+    for (int i = 0; i < 30; ++i)
+        e->simulate(0.01f);
+    EXPECT_NEAR(static_cast<int>(e->particles().size()), 5 + 20, 1);
+    EXPECT_FALSE(e->isEmitting());
+
+    e->clear();
+    e->loop = true;
+    e->play();
+    for (int i = 0; i < 50; ++i)
+        e->simulate(0.01f);  // 2.5 cycles: three bursts and 50 from the rate
+    EXPECT_NEAR(static_cast<int>(e->particles().size()), 3 * 5 + 50, 1);
+    EXPECT_TRUE(e->isEmitting());
+}
+
+TEST_F(RenderParticlesTest, DeactivatingClearsAndReactivatingPlaysAgain) {
+    e->simulate(0);
+    ASSERT_FALSE(e->particles().empty());
+    o->setActive(false);
+    EXPECT_TRUE(e->particles().empty());
+    EXPECT_FALSE(e->isPlaying());
+    o->setActive(true);
+    e->simulate(0);
+    EXPECT_EQ(e->particles().size(), 30u);
+
+    e->playOnEnable = false;
+    o->setActive(false);
+    o->setActive(true);
+    e->simulate(0);
+    EXPECT_TRUE(e->particles().empty());
+}
+
+TEST_F(RenderParticlesTest, RunawayRatesAreCapped) {
+    e->rate = 1e9f;
+    e->duration = 1;
+    e->startLifetime = 10;
+    std::vector<std::string> log;
+    SetLogCapture(&log);
+    for (int i = 0; i < 5; ++i)
+        e->simulate(0.1f);
+    SetLogCapture(nullptr);
+    EXPECT_EQ(e->particles().size(), ParticleEmitter::kMaxParticles);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+}  // namespace
+}  // namespace sf::test

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "engine/render/DrawList.hpp"
+
+namespace sf::test {
+namespace {
+
+uint32_t Be32(const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+struct PngChunk {
+    std::string type;
+    std::vector<uint8_t> data;
+};
+
+// Splits a PNG file into its chunks, checking each chunk's CRC on the way.
+bool ReadChunks(const std::string& path, std::vector<PngChunk>& out) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (f.size() < 8 || !std::equal(sig, sig + 8, f.begin())) return false;
+    size_t at = 8;
+    while (at + 12 <= f.size()) {
+        uint32_t len = Be32(&f[at]);
+        if (at + 12 + len > f.size()) return false;
+        const uint8_t* typeAndData = &f[at + 4];
+        uLong crc = crc32(crc32(0L, Z_NULL, 0), typeAndData, len + 4);
+        EXPECT_EQ(Be32(&f[at + 8 + len]), crc) << "chunk at " << at;
+        out.push_back({std::string(typeAndData, typeAndData + 4),
+                       std::vector<uint8_t>(typeAndData + 4, typeAndData + 4 + len)});
+        at += 12 + len;
+    }
+    return at == f.size();
+}
+
+TEST(RenderPngTest, WrittenImageReadsBackPixelForPixel) {
+    const int w = 5, h = 3;
+    std::vector<uint8_t> rgba(w * h * 4);
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<uint8_t>(i * 37 + 11);
+    const std::string path = ::testing::TempDir() + "render_png_test.png";
+    std::string error;
+    ASSERT_TRUE(WritePng(path, rgba, w, h, &error)) << error;
+
+    std::vector<PngChunk> chunks;
+    ASSERT_TRUE(ReadChunks(path, chunks));
+    ASSERT_EQ(chunks.size(), 3u);
+    EXPECT_EQ(chunks[0].type, "IHDR");
+    EXPECT_EQ(chunks[1].type, "IDAT");
+    EXPECT_EQ(chunks[2].type, "IEND");
+    const std::vector<uint8_t>& ihdr = chunks[0].data;
+    ASSERT_EQ(ihdr.size(), 13u);
+    EXPECT_EQ(Be32(&ihdr[0]), 5u);
+    EXPECT_EQ(Be32(&ihdr[4]), 3u);
+    EXPECT_EQ(ihdr[8], 8);  // bits per channel
+    EXPECT_EQ(ihdr[9], 6);  // RGBA
+
+    std::vector<uint8_t> raw(h * (1 + w * 4));
+    uLongf rawSize = raw.size();
+    ASSERT_EQ(uncompress(raw.data(), &rawSize, chunks[1].data.data(), chunks[1].data.size()), Z_OK);
+    ASSERT_EQ(rawSize, raw.size());
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = &raw[y * (1 + w * 4)];
+        EXPECT_EQ(row[0], 0);  // no filter
+        EXPECT_TRUE(std::equal(row + 1, row + 1 + w * 4, rgba.begin() + y * w * 4)) << "row " << y;
+    }
+    std::remove(path.c_str());
+}
+
+TEST(RenderPngTest, BadInputFailsWithAMessage) {
+    std::string error;
+    std::vector<uint8_t> four(4, 255);
+    EXPECT_FALSE(WritePng(::testing::TempDir() + "x.png", four, 0, 1, &error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(WritePng(::testing::TempDir() + "x.png", four, 2, 1, &error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", four, 1, 1, &error));
+    EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sf::test
