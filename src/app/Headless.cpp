@@ -11,7 +11,7 @@
 
 namespace app {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 int RunHeadless(const Options& o, const std::string& argv0) {
     ScriptInput script;

@@ -7,7 +7,7 @@
 
 namespace app {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 double Round4(double v) {
     return std::round(v * 10000.0) / 10000.0;

@@ -9,7 +9,7 @@ namespace app {
 
 // {"side":"blue","head":[x,y],"torso":[x,y],"torsoAngle":deg,"feet":[[x,y],[x,y]],
 //  "hp":h,"colTime":c,"shield":bool}, blue first.
-nlohmann::json FightersJson(sf::World& world);
+nlohmann::ordered_json FightersJson(sf::World& world);
 // Rounds to 4 decimals so that lines stay short and readable.
 double Round4(double v);
 

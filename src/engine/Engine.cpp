@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.hpp"
+#include "engine/render/SdlRenderBackend.hpp"
 
 namespace sf {
 
@@ -36,31 +37,49 @@ Engine::~Engine() {
     world_.reset();
 }
 
-
 void Engine::frame() {
     world_->runFrame(kFrameUnits);
     UpdateAudio(*world_, world_->clock().unscaledFrameDelta);
 }
 
-float Engine::interpolationAlpha() const {
+float Engine::interpolationAlpha(float extraUnits) const {
     const Clock& c = world_->clock();
-    return Clamp(static_cast<float>(c.tickAccumulator) / Clock::kUnitsPerTick, 0.0f, 1.0f);
+    float scaled = extraUnits * c.timeScale;
+    return Clamp((static_cast<float>(c.tickAccumulator) + scaled) / Clock::kUnitsPerTick, 0.0f,
+                 1.0f);
 }
 
-void Engine::render(RenderBackend& backend) {
+void Engine::render(RenderBackend& backend, float extraUnits) {
     if (!renderer_ || rendererBackend_ != &backend) {
         renderer_ = std::make_unique<SceneRenderer>(backend);
         rendererBackend_ = &backend;
     }
     input_.setScreenSize(backend.outputSize());
-    renderer_->render(*world_, interpolationAlpha(), world_->clock().frameDelta);
+    renderer_->render(*world_, interpolationAlpha(extraUnits), world_->clock().frameDelta);
 }
 
 }  // namespace sf
 
 namespace sf {
-bool Engine::screenshot(const std::string&, std::string* error) {
-    if (error) *error = "pictures are not available in this build";
-    return false;
+
+bool Engine::screenshot(const std::string& path, std::string* error) {
+    Vec2 size = input_.screenSize();
+    if (!offscreen_) {
+        offscreen_ =
+            SdlRenderBackend::CreateOffscreen(static_cast<int>(size.x), static_cast<int>(size.y));
+        if (!offscreen_) {
+            if (error) *error = "no software renderer";
+            return false;
+        }
+    }
+    render(*offscreen_);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!offscreen_->readPixels(rgba, w, h)) {
+        if (error) *error = "cannot read the picture back";
+        return false;
+    }
+    return WritePng(path, rgba, w, h, error);
 }
+
 }  // namespace sf

@@ -45,12 +45,12 @@ class Engine {
     // sound players.
     void frame();
     // Renders the current state into `backend`, interpolating bodies by the physics
-    // accumulator.
-    void render(RenderBackend& backend);
+    // accumulator plus `extraUnits` of real time not yet simulated (window mode).
+    void render(RenderBackend& backend, float extraUnits = 0);
     // Renders headless into a PNG (software renderer, no display needed).
     bool screenshot(const std::string& path, std::string* error = nullptr);
     // Physics interpolation factor for drawing (0..1).
-    float interpolationAlpha() const;
+    float interpolationAlpha(float extraUnits = 0) const;
 
     static constexpr int64_t kFrameUnits = 5;  // 1/60 s in clock units
 

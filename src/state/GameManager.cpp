@@ -1,10 +1,9 @@
 #include "state/GameManager.hpp"
 
-#include "state/Markers.hpp"
-
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Settings.hpp"
+#include "state/Markers.hpp"
 
 namespace game {
 
@@ -110,6 +109,15 @@ void GameManager::Describe(TypeBuilder<GameManager>& t) {
 
 void RegisterStateTypes(TypeRegistry& r) {
     r.add<GameManager>("GameManager");
+    r.add<SkinBleu>("SkinBleu");
+    r.add<SkinRouge>("SkinRouge");
+    r.add<skin>("skin");
+    r.add<ArmeBleu>("ArmeBleu");
+    r.add<ArmeRouge>("ArmeRouge");
+    r.add<map>("map");
+    r.add<Effacable>("Effacable");
+    r.add<teleportable>("teleportable");
+    r.add<skip>("skip");
 }
 
 }  // namespace game

@@ -45,11 +45,11 @@ TEST(Sticks, FixedStickGivesOffsetsUpToAQuarter) {
         Vec2 px;
         Vec2 expected;
     } cases[] = {
-        {{190, 550}, {0, 0}},          // on the centre: touching, no direction
-        {{220, 550}, {0.25f, 0}},      // a quarter of the half-size: already full deflection
-        {{310, 550}, {0.25f, 0}},      // at the edge
-        {{190, 520}, {0, 0.25f}},      // up (screen y is down)
-        {{205, 550}, {0.125f, 0}},     // an eighth: half deflection
+        {{190, 550}, {0, 0}},       // on the centre: touching, no direction
+        {{220, 550}, {0.25f, 0}},   // a quarter of the half-size: already full deflection
+        {{310, 550}, {0.25f, 0}},   // at the edge
+        {{190, 520}, {0, 0.25f}},   // up (screen y is down)
+        {{205, 550}, {0.125f, 0}},  // an eighth: half deflection
         {{300, 440}, {0.1767767f, 0.1767767f}},
     };
     for (const Case& c : cases) {
@@ -168,13 +168,13 @@ TEST(Balance, StunnedPartIsNotRightedForSevenTicks) {
     auto* e = sb.world().addBehaviour<Equilibre>(o);
     sb.ticks(1);
     e->stun = 10;
-    e->revSpeed = 0;
+    float held = rb->rotation();
     for (int t = 1; t <= 7; ++t) {
         sb.ticks(1);
-        EXPECT_NEAR(rb->rotation(), 30.0f, 1e-3f) << "tick " << t;
+        EXPECT_NEAR(rb->rotation(), held, 1e-3f) << "tick " << t;
     }
     sb.ticks(1);
-    EXPECT_LT(rb->rotation(), 29.0f);
+    EXPECT_LT(rb->rotation(), held - 1.0f);
 }
 
 TEST(Balance, SmallTiltTurnsBackByTheSineRule) {

@@ -222,6 +222,7 @@ void Builder::buildSceneFile(const std::string& relPath) {
     CheckKeys(d.json, {"format", "objects", "doc"}, w);
     auto scope = std::make_shared<Scope>();
     scope->file = relPath;
+    scope->scene = true;
     if (d.json.contains("objects")) {
         if (!d.json["objects"].is_array()) w.with("objects").fail("expected a list of objects");
         for (auto& o : d.json["objects"])
@@ -297,7 +298,7 @@ GameObject* Builder::build(const Json& jIn, GameObject* parent, std::shared_ptr<
     Where w{scope->file, parentPath.empty() ? name : parentPath + "/" + name, ""};
     CheckKeys(jIn, kObjectKeys, w);
     GameObject* o = world_.createDetached(name, parent, parent ? nullptr : scene_);
-    if (!scope->root) scope->root = o;
+    if (!scope->root && !scope->scene) scope->root = o;
     built_.push_back(o);
     if (jIn.contains("tag")) o->tag = GetString(jIn["tag"], w.with("tag"));
     if (jIn.contains("layer")) {
@@ -737,8 +738,8 @@ GameObject* Builder::lookup(const std::string& path, const Scope& scope) const {
             if (g->name == name && !g->destroyed()) return g;
         return world_.find(name);
     }
-    if (path[0] == '/') {
-        std::string rest = path.substr(1);
+    if (path[0] == '/' || scope.scene) {
+        std::string rest = path[0] == '/' ? path.substr(1) : path;
         size_t slash = rest.find('/');
         std::string first = rest.substr(0, slash);
         std::vector<GameObject*> roots;

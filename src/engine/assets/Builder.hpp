@@ -26,8 +26,9 @@ class Builder {
     GameObject* buildTemplateInstance(const std::string& name, GameObject* parent);
 
     struct Scope {
-        GameObject* root = nullptr;
+        GameObject* root = nullptr;  // template instance root
         std::string file;
+        bool scene = false;  // a scene file: relative paths start at the scene's roots
     };
 
   private:

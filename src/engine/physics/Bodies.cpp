@@ -681,7 +681,8 @@ struct Anchors {
 };
 Anchors ScaledAnchors(const Joint& j) {
     Vec3 s = j.gameObject().lossyScale();
-    Vec3 cs = j.connectedBody ? j.connectedBody->gameObject().lossyScale() : Vec3{1, 1, 1};
+    const RigidBody* cb = j.connectedBody.get();
+    Vec3 cs = cb ? cb->gameObject().lossyScale() : Vec3{1, 1, 1};
     return {{j.anchor.x * s.x, j.anchor.y * s.y},
             {j.connectedAnchor.x * cs.x, j.connectedAnchor.y * cs.y}};
 }
