@@ -4,7 +4,9 @@
 #include <iostream>
 #include <memory>
 
+#include "app/MatchSetup.hpp"
 #include "app/Report.hpp"
+#include "app/RoundWatch.hpp"
 #include "app/ScriptInput.hpp"
 #include "engine/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -12,6 +14,14 @@
 namespace app {
 
 using json = nlohmann::ordered_json;
+
+namespace {
+
+void Print(const json& j) {
+    std::cout << j.dump() << "\n";
+}
+
+}  // namespace
 
 int RunHeadless(const Options& o, const std::string& argv0) {
     ScriptInput script;
@@ -31,41 +41,61 @@ int RunHeadless(const Options& o, const std::string& argv0) {
     try {
         engine = std::make_unique<sf::Engine>(std::move(eo));
         engine->world().loadNow("Menu");
+        if (game::GameManager* gm = game::GameManager::instance(engine->world()))
+            ApplyMatchOptions(o, *gm);
         engine->world().loadNow("duel");
     } catch (const sf::AssetError& e) {
         std::fprintf(stderr, "stickfray: broken game data: %s\n", e.what());
         return 3;
     }
     sf::World& world = engine->world();
-    int64_t ticks = o.ticks >= 0 ? o.ticks : 3000;
-    bool shotDone = false;
-    world.onTickStart = [&] { script.apply(world.clock().tickCount, engine->input()); };
-    auto line = [&] {
+    int64_t ticks = o.ticks >= 0 ? o.ticks : (o.rounds > 0 ? 30000LL * o.rounds : 3000);
+    RoundWatch rounds;
+    bool finished = false;
+    auto fighters = [&] {
         json j;
         j["tick"] = world.clock().tickCount;
         j["fighters"] = FightersJson(world);
-        std::cout << j.dump() << "\n";
+        Print(j);
     };
+    world.onTickStart = [&] { script.apply(world.clock().tickCount, engine->input()); };
     world.onTickEnd = [&] {
         int64_t t = world.clock().tickCount;
-        if (o.every > 0 && t % o.every == 0 && t < ticks) line();
+        if (o.every > 0 && t % o.every == 0 && t < ticks) fighters();
+        if (o.rounds > 0 && !finished && rounds.tick(world)) {
+            Print(rounds.last());
+            if (rounds.rounds() >= o.rounds) finished = true;
+        }
     };
-    while (world.clock().tickCount < ticks) {
+    bool shotDone = false;
+    auto shoot = [&] {
+        if (!engine->screenshot(o.screenshot, &error)) {
+            std::fprintf(stderr, "stickfray: screenshot failed: %s\n", error.c_str());
+            return false;
+        }
+        shotDone = true;
+        return true;
+    };
+    while (world.clock().tickCount < ticks && !finished) {
         engine->frame();
         if (!o.screenshot.empty() && !shotDone && o.screenshotTick >= 0 &&
-            world.clock().tickCount >= o.screenshotTick) {
-            if (!engine->screenshot(o.screenshot, &error)) {
-                std::fprintf(stderr, "stickfray: screenshot failed: %s\n", error.c_str());
-                return 1;
-            }
-            shotDone = true;
+            world.clock().tickCount >= o.screenshotTick && !shoot())
+            return 1;
+    }
+    if (o.rounds > 0) {
+        json s;
+        if (!finished) {
+            s["timeout"] = true;
+            s["message"] = "nobody won the round in time";
         }
+        s["rounds"] = rounds.rounds();
+        s["victories"] = {rounds.blueWins(), rounds.redWins()};
+        s["ticks"] = world.clock().tickCount;
+        Print(json{{"summary", s}});
+    } else {
+        fighters();
     }
-    line();
-    if (!o.screenshot.empty() && !shotDone && !engine->screenshot(o.screenshot, &error)) {
-        std::fprintf(stderr, "stickfray: screenshot failed: %s\n", error.c_str());
-        return 1;
-    }
+    if (!o.screenshot.empty() && !shotDone && !shoot()) return 1;
     return 0;
 }
 

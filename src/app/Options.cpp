@@ -38,7 +38,14 @@ std::string UsageText() {
            "  --screenshot FILE.png  headless: write a picture of the game\n"
            "  --at-tick T            ... after tick T (default: at the end)\n"
            "  --data-dir DIR         keep settings in DIR instead of the user's data folder\n"
-           "  --size WxH             headless screen size in pixels (default 1280x720)\n";
+           "  --size WxH             screen size in pixels (default 1280x720)\n"
+           "\n"
+           "match (what the menu would choose):\n"
+           "  --rounds N             headless: play N rounds, one JSON line per round end\n"
+           "  --arena N              arena number 0..41 (21: a random one each round)\n"
+           "  --health-bars on|off   fighters keep the damage they take and show health bars\n"
+           "  --options LIST         gameplay options that are on, from gravity,shield,damage\n"
+           "                         (an empty list turns all three off)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -98,13 +105,48 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+        } else if (a == "--rounds") {
+            if (!number(1, 100000, n)) return std::nullopt;
+            o.rounds = static_cast<int>(n);
+        } else if (a == "--arena") {
+            if (!number(0, 41, n)) return std::nullopt;
+            o.arena = static_cast<int>(n);
+        } else if (a == "--health-bars") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            if (v != "on" && v != "off") {
+                error = "--health-bars takes on or off, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.healthBars = v == "on";
+        } else if (a == "--options") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            std::vector<std::string> list;
+            size_t start = 0;
+            while (start <= v.size()) {
+                size_t comma = v.find(',', start);
+                std::string item =
+                    v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                if (!item.empty()) {
+                    if (item != "gravity" && item != "shield" && item != "damage") {
+                        error = "--options lists gravity, shield and damage, not '" + item + "'";
+                        return std::nullopt;
+                    }
+                    list.push_back(item);
+                }
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+            o.options = list;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
         }
     }
     if (!o.headless) {
-        for (const char* f : {"--ticks", "--every", "--at-tick", "--screenshot"})
+        for (const char* f :
+             {"--ticks", "--every", "--at-tick", "--screenshot", "--rounds", "--input"})
             for (const std::string& a : args)
                 if (a == f) {
                     error = std::string(f) + " needs --headless";

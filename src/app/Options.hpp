@@ -21,6 +21,11 @@ struct Options {
     int64_t screenshotTick = -1;
     std::string dataDir;
     int width = 1280, height = 720;
+    // Match configuration (what the menu would set).
+    int rounds = 0;            // headless: play this many rounds (0: just run ticks)
+    std::optional<int> arena;  // 0..41; 21 draws one
+    std::optional<bool> healthBars;
+    std::optional<std::vector<std::string>> options;  // gameplay options that are on
 };
 
 // Parses argv; on a bad flag fills `error` and returns nothing.

@@ -506,6 +506,7 @@ void World::doLoad(const std::string& name) {
     scene_->name = name;
     scene_->buildIndex = services_.scenes->sceneIndexForName(name);
     services_.scenes->buildScene(*this, *scene_, name);
+    ++sceneLoads_;
     activateScene(*scene_);
     if (onSceneLoaded) onSceneLoaded(*this);
 }

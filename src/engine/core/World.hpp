@@ -97,7 +97,9 @@ class World {
     bool hasSettings() const { return services_.settings != nullptr; }
     bool hasApp() const { return services_.app != nullptr; }
     SceneSource* sceneSource() { return services_.scenes; }
-    std::string link(const std::string& key) const { return services_.scenes ? services_.scenes->link(key) : ""; }
+    std::string link(const std::string& key) const {
+        return services_.scenes ? services_.scenes->link(key) : "";
+    }
 
     // --- objects ---
     // New object, active, at the origin; under `parent`, or a root of the active scene.
@@ -155,6 +157,8 @@ class World {
     const Scene& activeScene() const { return *scene_; }
     const std::string& activeSceneName() const { return scene_->name; }
     bool loadPending() const { return !pendingLoad_.empty(); }
+    // How many scene loads have happened (each round of a match is one).
+    int64_t sceneLoads() const { return sceneLoads_; }
     // Called after each scene load (the engine uses it to find the camera and so on).
     std::function<void(World&)> onSceneLoaded;
 
@@ -230,6 +234,7 @@ class World {
     std::string pendingLoad_;
     bool behavioursDirty_ = false;
     std::map<std::string, Handle> singletons_;
+    int64_t sceneLoads_ = 0;
 };
 
 }  // namespace sf
