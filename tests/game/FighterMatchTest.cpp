@@ -1,0 +1,131 @@
+// The fighter in the real match scene: it stands, walks, jumps, raises its shield and dives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "GameFixture.hpp"
+#include "engine/audio/Audio.hpp"
+#include "engine/physics/Physics.hpp"
+#include "fighter/PlayerDirection.hpp"
+
+namespace game::test {
+namespace {
+
+using sf::Vec2;
+
+struct Pose {
+    Vec2 head, torso;
+    float torsoAngle;
+    float lowestFoot;
+};
+
+struct Arena : Game {
+    PlayerDirection* blue = nullptr;
+    // Flat arena; the red fighter is taken out so that nothing interferes with blue.
+    explicit Arena(bool shield = false, bool alone = true) {
+        boot();
+        state()->map = 0;
+        state()->EnergyShield = shield;
+        world().loadNow("duel");
+        if (alone) find("Perso 2")->setActive(false);
+        for (PlayerDirection* p : world().findAll<PlayerDirection>(false))
+            if (!p->PlayerOneOrTwo) blue = p;
+    }
+    Pose pose() {
+        Pose p;
+        p.head = blue->tete->position();
+        p.torso = blue->corpsR->position();
+        p.torsoAngle = sf::WrapDeg(blue->corpsR->rotation());
+        p.lowestFoot = 1e9f;
+        for (auto& f : blue->pieds)
+            p.lowestFoot =
+                std::min(p.lowestFoot, f->gameObject().get<sf::RigidBody>()->position().y);
+        return p;
+    }
+    static bool Standing(const Pose& p) {
+        return std::fabs(p.torsoAngle) < 30 && p.head.y > p.torso.y && p.torso.y > p.lowestFoot;
+    }
+    void stick(std::optional<Vec2> v) { input().setScriptStick(0, v); }
+    int played(const std::string& clip) {
+        auto& d = static_cast<sf::NullAudioDevice&>(engine->audio().device());
+        return static_cast<int>(
+            std::count_if(d.played.begin(), d.played.end(),
+                          [&](const sf::NullAudioDevice::Played& p) { return p.clip == clip; }));
+    }
+};
+
+TEST(FighterInMatch, BothFightersStillStandAfterThreeThousandTicks) {
+    Arena a(false, false);
+    a.ticks(3000);
+    for (PlayerDirection* p : a.world().findAll<PlayerDirection>(false)) {
+        a.blue = p;
+        Pose s = a.pose();
+        EXPECT_TRUE(Arena::Standing(s))
+            << (p->PlayerOneOrTwo ? "red" : "blue") << " angle " << s.torsoAngle;
+    }
+}
+
+TEST(FighterInMatch, WalksRightMoreThanHisHeightAndHalf) {
+    Arena a;
+    a.ticks(150);
+    Pose start = a.pose();
+    float height = start.head.y - start.lowestFoot;
+    EXPECT_GT(height, 4.0f);  // head centre to lowest foot, legs apart
+    a.stick(Vec2{1, 0});
+    a.ticks(300);
+    Pose end = a.pose();
+    EXPECT_GE(end.torso.x - start.torso.x, 1.5f * height);
+    a.stick(std::nullopt);
+    a.ticks(50);
+    EXPECT_TRUE(Arena::Standing(a.pose())) << "angle " << a.pose().torsoAngle;
+}
+
+TEST(FighterInMatch, PowerJumpNeedsFortyFiveTicksAndLiftsTheHead) {
+    for (int held : {44, 45}) {
+        Arena a;
+        a.ticks(150);
+        float before = a.pose().head.y;
+        float height = before - a.pose().lowestFoot;
+        a.stick(Vec2{0, 1});
+        a.ticks(held);
+        a.stick(std::nullopt);
+        float top = before;
+        for (int t = 0; t < 80; ++t) {
+            a.ticks(1);
+            top = std::max(top, a.pose().head.y);
+        }
+        if (held == 44) {
+            EXPECT_EQ(a.played("power_jump"), 0);
+        } else {
+            EXPECT_EQ(a.played("power_jump"), 1);
+            EXPECT_GE(top - before, 0.5f * height);
+        }
+    }
+}
+
+TEST(FighterInMatch, HoldingDownRaisesTheShieldOrDives) {
+    {
+        Arena a(true);
+        a.ticks(150);
+        a.stick(Vec2{0, -1});
+        a.ticks(50);
+        EXPECT_TRUE(a.blue->Shield->activeSelf());
+        EXPECT_FALSE(a.blue->GoDown);
+    }
+    {
+        Arena a(false);
+        a.ticks(150);
+        a.stick(Vec2{0, -1});
+        a.ticks(5);
+        EXPECT_TRUE(a.blue->GoDown);
+        EXPECT_TRUE(a.blue->GoDownTime);
+        EXPECT_FALSE(a.blue->Shield->activeSelf());
+        a.stick(std::nullopt);
+        a.ticks(2);
+        EXPECT_TRUE(a.blue->GoUp);
+    }
+}
+
+}  // namespace
+}  // namespace game::test

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets everything up on a fresh Debian machine, builds Stickfray and runs its tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release
+ctest --preset release
