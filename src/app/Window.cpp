@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/MatchSetup.hpp"
 #include "engine/Engine.hpp"
 #include "engine/audio/SdlAudioDevice.hpp"
 #include "engine/core/Log.hpp"
@@ -85,6 +86,7 @@ int RunWindow(const Options& o, const std::string& argv0) {
     try {
         engine = std::make_unique<sf::Engine>(std::move(eo));
         engine->world().loadNow("Menu");
+        if (game::GameManager* gm = game::GameManager::instance(engine->world())) ApplyMatchOptions(o, *gm);
         engine->world().loadNow("duel");
     } catch (const sf::AssetError& e) {
         std::fprintf(stderr, "stickfray: broken game data: %s\n", e.what());
