@@ -277,7 +277,8 @@ void World::runPhysicsTick() {
     }
     runStarts();
     // Behaviours added during the loop are sorted in and ticked from the next tick on.
-    std::vector<Behaviour*> snapshot = behaviours_;
+    std::vector<Behaviour*>& snapshot = tickSnapshot_;
+    snapshot.assign(behaviours_.begin(), behaviours_.end());
     for (Behaviour* b : snapshot)
         if (!b->destroyPending_ && Ticks(b)) b->PhysicsTick();
     if (services_.physics) {
@@ -385,7 +386,8 @@ void World::runFrame(int64_t unscaledUnits) {
     k.gameUnits += scaled;
     runDelayedCalls();
     runStarts();
-    std::vector<Behaviour*> snapshot = behaviours_;
+    std::vector<Behaviour*>& snapshot = frameSnapshot_;
+    snapshot.assign(behaviours_.begin(), behaviours_.end());
     for (Behaviour* b : snapshot)
         if (!b->destroyPending_ && Ticks(b)) b->FrameTick();
     for (Behaviour* b : snapshot)

@@ -222,6 +222,7 @@ class World {
     Registry registry_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order
+    std::vector<Behaviour*> tickSnapshot_, frameSnapshot_;  // reused, so ticks do not allocate
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Call> calls_;
     std::vector<Call> dueCalls_;
