@@ -265,6 +265,19 @@ bool Ticks(Behaviour* b) {
 }
 }  // namespace
 
+std::vector<Behaviour*> World::takeSnapshot() {
+    // The buffer is lent out while in use, so a nested loop simply gets a new one.
+    std::vector<Behaviour*> snapshot;
+    snapshot.swap(snapshotBuffer_);
+    snapshot.assign(behaviours_.begin(), behaviours_.end());
+    return snapshot;
+}
+
+void World::giveBackSnapshot(std::vector<Behaviour*>& snapshot) {
+    snapshot.clear();
+    if (snapshot.capacity() > snapshotBuffer_.capacity()) snapshotBuffer_.swap(snapshot);
+}
+
 void World::runPhysicsTick() {
     if (onTickStart) onTickStart();
     if (services_.input) services_.input->beginTick();
@@ -277,9 +290,10 @@ void World::runPhysicsTick() {
     }
     runStarts();
     // Behaviours added during the loop are sorted in and ticked from the next tick on.
-    std::vector<Behaviour*> snapshot = behaviours_;
+    std::vector<Behaviour*> snapshot = takeSnapshot();
     for (Behaviour* b : snapshot)
         if (!b->destroyPending_ && Ticks(b)) b->PhysicsTick();
+    giveBackSnapshot(snapshot);
     if (services_.physics) {
         if (beforePhysicsStep) beforePhysicsStep();
         services_.physics->step(Clock::kTickPeriod);
@@ -385,11 +399,12 @@ void World::runFrame(int64_t unscaledUnits) {
     k.gameUnits += scaled;
     runDelayedCalls();
     runStarts();
-    std::vector<Behaviour*> snapshot = behaviours_;
+    std::vector<Behaviour*> snapshot = takeSnapshot();
     for (Behaviour* b : snapshot)
         if (!b->destroyPending_ && Ticks(b)) b->FrameTick();
     for (Behaviour* b : snapshot)
         if (!b->destroyPending_ && Ticks(b)) b->LateFrameTick();
+    giveBackSnapshot(snapshot);
     endOfFrame();
     k.frameCount++;
 }

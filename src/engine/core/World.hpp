@@ -213,6 +213,9 @@ class World {
         uint64_t seq;
     };
     void destroyNow(GameObject* o);
+    // The behaviours to tick, copied into a buffer reused from tick to tick.
+    std::vector<Behaviour*> takeSnapshot();
+    void giveBackSnapshot(std::vector<Behaviour*>& snapshot);
     void unloadScene();
     void doLoad(const std::string& name);
 
@@ -222,6 +225,7 @@ class World {
     Registry registry_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order
+    std::vector<Behaviour*> snapshotBuffer_;
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Call> calls_;
     std::vector<Call> dueCalls_;
