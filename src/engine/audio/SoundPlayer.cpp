@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Log.hpp"
@@ -157,8 +158,18 @@ void SoundPlayer::onActiveChanged(bool active) {
 void UpdateAudio(World& world, float unscaledDt) {
     if (!world.hasAudio()) return;
     world.audio().device().update(unscaledDt);
-    for (SoundPlayer* p : world.findAll<SoundPlayer>(false))
+    // Runs every frame: the list reuses one buffer (lent out while in use).
+    static thread_local std::vector<SoundPlayer*> buffer;
+    std::vector<SoundPlayer*> players;
+    players.swap(buffer);
+    players.clear();
+    world.forEachObject([&](GameObject* o) {
+        if (!o->destroyed() && o->activeInHierarchy()) o->getAll(players);
+    });
+    for (SoundPlayer* p : players)
         p->update(unscaledDt);
+    players.clear();
+    if (players.capacity() > buffer.capacity()) buffer.swap(players);
 }
 
 }  // namespace sf

@@ -1,0 +1,66 @@
+// The benchmarks' entry point: Google Benchmark's usual output, then the tick cost of the duel
+// as a multiple of Box2D alone, from the medians of this run.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+            if (!median && !single) continue;
+            double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
+            seconds_[r.run_name.function_name] = r.GetAdjustedRealTime() / unit;
+            cpuSeconds_[r.run_name.function_name] = r.GetAdjustedCPUTime() / unit;
+        }
+    }
+    void printSummary() const {
+        std::printf("\nmachine: %u cores\n", std::thread::hardware_concurrency());
+        ratio("duel physics tick", "BM_DuelTick", "raw Box2D step", "BM_RawBox2DStep");
+        ratio("duel logic per tick", "BM_DuelLogicPerTick", "raw Box2D step", "BM_RawBox2DStep");
+        print("round reload (load)", "BM_RoundReload", seconds_, 1e3, "ms");
+        print("round reload to first tick", "BM_RoundReloadToFirstTick", seconds_, 1e3, "ms");
+        print("draw one duel frame, CPU", "BM_DrawDuelFrame", cpuSeconds_, 1e3, "ms");
+    }
+
+  private:
+    void ratio(const char* what, const std::string& a, const char* base,
+               const std::string& b) const {
+        auto ia = seconds_.find(a), ib = seconds_.find(b);
+        if (ia == seconds_.end() || ib == seconds_.end() || ib->second <= 0) return;
+        std::printf("%s: %.2f us = %.2f x %s (%.2f us)\n", what, ia->second * 1e6,
+                    ia->second / ib->second, base, ib->second * 1e6);
+    }
+    static void print(const char* what, const std::string& name,
+                      const std::map<std::string, double>& from, double scale, const char* unit) {
+        auto it = from.find(name);
+        if (it != from.end()) std::printf("%s: %.3f %s\n", what, it->second * scale, unit);
+    }
+    std::map<std::string, double> seconds_, cpuSeconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Colours only on a terminal (the figures are often piped into a file).
+    RatioReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                  : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printSummary();
+    benchmark::Shutdown();
+    return 0;
+}

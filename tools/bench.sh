@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds the optimised preset and runs every benchmark, printing the figures. Benchmarks
+# report; they never fail on timing. Times vary with the machine's load; the callgrind
+# instruction counts repeat exactly. Needs valgrind (instruction counts) and Xvfb (window
+# presentation); a part whose tool is missing is skipped with a note.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --preset release >/dev/null
+log=build/release/bench-build.log
+if ! cmake --build --preset release --target stickfray_bench bench_callgrind bench_allocs \
+    bench_present >"$log" 2>&1; then
+  cat "$log"
+  echo "bench.sh: the build failed" >&2
+  exit 1
+fi
+bin=build/release/bench
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "== machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p' | head -n1)"
+
+echo
+echo "== tick against Box2D alone, round reload, drawing a frame (Google Benchmark)"
+"$bin/stickfray_bench"
+
+echo
+echo "== instructions per tick (callgrind)"
+if command -v valgrind >/dev/null; then
+  declare -A ir count
+  for mode in duel raw; do
+    valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/cg.$mode" \
+      --log-file="$work/cg.$mode.log" "$bin/bench_callgrind" --mode "$mode" >"$work/$mode.txt"
+    ir[$mode]=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/cg.$mode.log")
+    count[$mode]=$(sed -n 's/.*measured: *\([0-9]*\).*/\1/p' "$work/$mode.txt")
+    cat "$work/$mode.txt"
+  done
+  callgrind_annotate --inclusive=yes "$work/cg.duel" >"$work/duel.annotated" 2>/dev/null || true
+  step=$(awk '/b2World::Step\(/ { gsub(",", "", $1); print $1; exit }' "$work/duel.annotated")
+  awk -v di="${ir[duel]}" -v dn="${count[duel]}" -v ri="${ir[raw]}" -v rn="${count[raw]}" \
+    -v st="${step:-0}" 'BEGIN {
+      d = di / dn; r = ri / rn; s = st / dn
+      printf "duel physics tick: %.0f instructions\n", d
+      if (s > 0) printf "  of which Box2D step: %.0f (%.1f%%), engine and game: %.0f\n", s, 100 * s / d, d - s
+      printf "raw Box2D step of the same world: %.0f instructions\n", r
+      printf "instruction ratio duel tick / raw step: %.3f\n", d / r
+    }'
+else
+  echo "(valgrind not installed: skipped)"
+fi
+
+echo
+echo "== heap allocations per tick after warm-up"
+"$bin/bench_allocs"
+
+echo
+echo "== presenting frames in a window under Xvfb"
+if command -v Xvfb >/dev/null; then
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 50); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  if [ -s "$work/display" ]; then
+    display=":$(head -n1 "$work/display")"
+    for renderer in software auto; do
+      for accel in default 0; do
+        if [ "$accel" = default ]; then
+          env -u SDL_FRAMEBUFFER_ACCELERATION DISPLAY="$display" SDL_AUDIODRIVER=dummy \
+            "$bin/bench_present" --renderer "$renderer" --frames 100
+        else
+          DISPLAY="$display" SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=$accel \
+            "$bin/bench_present" --renderer "$renderer" --frames 100
+        fi
+      done
+    done
+  else
+    echo "(Xvfb did not start: skipped)"
+  fi
+else
+  echo "(Xvfb not installed: skipped)"
+fi
