@@ -137,18 +137,6 @@ void World::keepAcrossLoads(GameObject* o) {
     persistent_.push_back(r);
 }
 
-void World::forEachObject(const std::function<void(GameObject*)>& fn) const {
-    std::function<void(GameObject*)> walk = [&](GameObject* g) {
-        fn(g);
-        for (size_t i = 0; i < g->children_.size(); ++i)
-            walk(g->children_[i]);
-    };
-    for (size_t i = 0; i < persistent_.size(); ++i)
-        walk(persistent_[i]);
-    for (size_t i = 0; i < scene_->roots.size(); ++i)
-        walk(scene_->roots[i]);
-}
-
 GameObject* World::find(const std::string& name) const {
     GameObject* active = nullptr;
     GameObject* inactive = nullptr;

@@ -145,7 +145,11 @@ class World {
         return all.empty() ? nullptr : all.front();
     }
     // Visits every live object, roots in order, depth first.
-    void forEachObject(const std::function<void(GameObject*)>& fn) const;
+    template <class F>
+    void forEachObject(F&& fn) const {
+        for (size_t i = 0; i < persistent_.size(); ++i) visitTree(persistent_[i], fn);
+        for (size_t i = 0; i < scene_->roots.size(); ++i) visitTree(scene_->roots[i], fn);
+    }
     GameObject* instantiate(const std::string& templateName, GameObject* parent = nullptr);
 
     // --- scenes ---
@@ -205,6 +209,12 @@ class World {
     void activateScene(Scene& scene);
 
   private:
+    template <class F>
+    static void visitTree(GameObject* g, F& fn) {
+        fn(g);
+        const std::vector<GameObject*>& kids = g->children();
+        for (size_t i = 0; i < kids.size(); ++i) visitTree(kids[i], fn);
+    }
     struct Call {
         Ref<Behaviour> target;
         const MethodInfo* method;
