@@ -34,7 +34,7 @@ void SkinOrientation::inclineTime() {
     if (!source) {
         if (!warned_)
             LogWarning("SkinOrientation on '" + gameObject().path() +
-                       "': 'dir' is not a fighter's movement controller; the picture stays put");
+                       "': 'dir' names no fighter's movement controller; the picture stays put");
         warned_ = true;
         return;
     }

@@ -103,7 +103,7 @@ TEST(SkinOrientation, WithoutAControllerThePictureStaysAsAuthored) {
     EXPECT_TRUE(sprite->flipX);
     int lines = 0;
     for (const std::string& l : log)
-        if (l.find("not a fighter's movement controller") != std::string::npos) ++lines;
+        if (l.find("no fighter's movement controller") != std::string::npos) ++lines;
     EXPECT_EQ(lines, 1);  // said once, not every turn
 }
 
