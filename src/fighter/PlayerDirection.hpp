@@ -13,10 +13,11 @@
 #include "fighter/Balance.hpp"
 #include "fighter/Joystick.hpp"
 #include "state/GameManager.hpp"
+#include "state/SteeringSource.hpp"
 
 namespace game {
 
-class PlayerDirection : public Behaviour {
+class PlayerDirection : public Behaviour, public SteeringSource {
   public:
     Ref<GameManager> SkinChoose;
     Vec2 direction;
@@ -59,6 +60,7 @@ class PlayerDirection : public Behaviour {
     void OnStart() override;
     void PhysicsTick() override;
     void setAttack(bool state);
+    Vec2 steeringDirection() const override { return direction; }
     void TimeRetriveGoDown() { GoDownTime = false; }
     static void Describe(TypeBuilder<PlayerDirection>& t);
 

@@ -4,6 +4,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/platform/Settings.hpp"
 #include "state/Markers.hpp"
+#include "state/SkinOrientation.hpp"
 
 namespace game {
 
@@ -118,6 +119,7 @@ void RegisterStateTypes(TypeRegistry& r) {
     r.add<Effacable>("Effacable");
     r.add<teleportable>("teleportable");
     r.add<skip>("skip");
+    r.add<SkinOrientation>("SkinOrientation");
 }
 
 }  // namespace game
