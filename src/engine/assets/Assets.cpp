@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 #include "engine/assets/Builder.hpp"
 #include "engine/assets/Json.hpp"
@@ -88,14 +89,53 @@ AssetLibrary::AssetLibrary(std::string root) : root_(std::move(root)) {
     loadSounds();
 }
 
+namespace {
+// Files already read in this process, by full path, kept while their size and time stamp are
+// unchanged: starting another engine (every test does) then costs no parsing or tessellation.
+struct Stamp {
+    uintmax_t size = 0;
+    fs::file_time_type time;
+    bool operator==(const Stamp& o) const { return size == o.size && time == o.time; }
+};
+bool StampOf(const std::string& full, Stamp& s) {
+    std::error_code ec;
+    s.size = fs::file_size(full, ec);
+    if (ec) return false;
+    s.time = fs::last_write_time(full, ec);
+    return !ec;
+}
+struct CachedFile {
+    Stamp stamp;
+    std::shared_ptr<AssetLibrary::Doc> doc;
+    std::shared_ptr<std::map<std::string, ArtPtr>> art;  // the art a file defines, once built
+};
+std::mutex gFilesMutex;
+std::map<std::string, CachedFile> gFiles;
+}  // namespace
+
 const AssetLibrary::Doc& AssetLibrary::doc(const std::string& rel) const {
     auto it = docs_.find(rel);
     if (it != docs_.end()) return *it->second;
+    std::string full = (fs::path(root_) / rel).string();
+    Stamp stamp;
+    bool stamped = StampOf(full, stamp);
+    {
+        std::lock_guard<std::mutex> lock(gFilesMutex);
+        auto c = gFiles.find(full);
+        if (stamped && c != gFiles.end() && c->second.stamp == stamp && c->second.doc) {
+            docs_[rel] = c->second.doc;
+            return *c->second.doc;
+        }
+    }
     auto d = std::make_shared<Doc>();
     d->path = rel;
-    d->json = ReadJsonFile((fs::path(root_) / rel).string(), rel);
+    d->json = ReadJsonFile(full, rel);
     CheckFormat(d->json, Where{rel, "", ""});
     docs_[rel] = d;
+    if (stamped) {
+        std::lock_guard<std::mutex> lock(gFilesMutex);
+        gFiles[full] = CachedFile{stamp, d, nullptr};
+    }
     return *d;
 }
 
@@ -161,14 +201,29 @@ void AssetLibrary::loadArt() {
     for (const std::string& full : JsonFilesIn((fs::path(root_) / "art").string())) {
         std::string rel = Relative(full, root_);
         const Doc& d = doc(rel);
+        std::shared_ptr<std::map<std::string, ArtPtr>> built;
+        {
+            std::lock_guard<std::mutex> lock(gFilesMutex);
+            auto c = gFiles.find(full);
+            if (c != gFiles.end() && c->second.doc.get() == &d) built = c->second.art;
+        }
         Where w{rel, "", ""};
-        CheckKeys(d.json, {"format", "art"}, w);
-        if (!d.json.contains("art")) continue;
-        for (auto it = d.json["art"].begin(); it != d.json["art"].end(); ++it) {
-            if (art_.count(it.key())) w.with("art." + it.key()).fail("art name used twice");
-            auto a = std::make_shared<Art>(ReadArt(it.value(), w.with("art." + it.key())));
-            a->name = it.key();
-            art_[it.key()] = a;
+        if (!built) {
+            CheckKeys(d.json, {"format", "art"}, w);
+            built = std::make_shared<std::map<std::string, ArtPtr>>();
+            if (d.json.contains("art"))
+                for (auto it = d.json["art"].begin(); it != d.json["art"].end(); ++it) {
+                    auto a = std::make_shared<Art>(ReadArt(it.value(), w.with("art." + it.key())));
+                    a->name = it.key();
+                    (*built)[it.key()] = a;
+                }
+            std::lock_guard<std::mutex> lock(gFilesMutex);
+            auto c = gFiles.find(full);
+            if (c != gFiles.end() && c->second.doc.get() == &d) c->second.art = built;
+        }
+        for (auto& [name, a] : *built) {
+            if (art_.count(name)) w.with("art." + name).fail("art name used twice");
+            art_[name] = a;
         }
     }
 }

@@ -1,10 +1,56 @@
 #include "engine/audio/Audio.hpp"
 
+#include <map>
+#include <mutex>
+#include <sstream>
 #include <utility>
 
 #include "engine/core/Log.hpp"
 
 namespace sf {
+
+namespace {
+
+// Synthesis is deterministic, so clips are made once per process and copied after that
+// (every engine a test starts would otherwise render the music again).
+void Describe(std::ostream& o, const SynthLayer& l) {
+    o << l.wave << ',' << l.freq << ',' << l.freqEnd << ',' << l.attack << ',' << l.decay << ','
+      << l.sustain << ',' << l.release << ',' << l.length << ',' << l.gain << ',' << l.lowpass
+      << ',' << l.delay << ',' << l.vibratoHz << ',' << l.vibratoDepth << ';';
+}
+std::string KeyOf(const SynthClip& c) {
+    std::ostringstream o;
+    o.precision(9);
+    o << "clip:" << c.name << ':' << c.volume << ':';
+    for (const SynthLayer& l : c.layers)
+        Describe(o, l);
+    return o.str();
+}
+std::string KeyOf(const MusicClip& m) {
+    std::ostringstream o;
+    o.precision(9);
+    o << "music:" << m.name << ':' << m.bpm << ':' << m.volume << ':';
+    for (const MusicTrack& t : m.tracks) {
+        Describe(o, t.instrument);
+        o << t.stepBeats << ':';
+        for (const std::string& n : t.notes)
+            o << n << ' ';
+        o << '|';
+    }
+    return o.str();
+}
+template <class C>
+std::vector<int16_t> Cached(const C& clip) {
+    static std::mutex mutex;
+    static std::map<std::string, std::vector<int16_t>> cache;
+    std::string key = KeyOf(clip);
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, Synthesize(clip)).first;
+    return it->second;
+}
+
+}  // namespace
 
 Audio::Audio(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {
     if (!device_) {
@@ -18,7 +64,7 @@ uint32_t Audio::addClip(const SynthClip& c) {
         LogWarning("audio: clip '" + c.name + "' is defined twice; keeping the first");
         return known;
     }
-    return addRaw(c.name, Synthesize(c));
+    return addRaw(c.name, Cached(c));
 }
 
 uint32_t Audio::addMusic(const MusicClip& m) {
@@ -26,7 +72,7 @@ uint32_t Audio::addMusic(const MusicClip& m) {
         LogWarning("audio: clip '" + m.name + "' is defined twice; keeping the first");
         return known;
     }
-    return addRaw(m.name, Synthesize(m));
+    return addRaw(m.name, Cached(m));
 }
 
 uint32_t Audio::addRaw(const std::string& name, std::vector<int16_t> samples) {
