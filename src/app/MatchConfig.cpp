@@ -12,10 +12,16 @@ nlohmann::ordered_json MatchConfig::toJson() const {
     j["start"] = start;
     j["mode"] = mode ? json(ModeName(*mode)) : json(nullptr);
     j["level"] = level;
-    j["weapons"] = weapons ? json(*weapons) : json(nullptr);
+    j["weapons"] = nullptr;
+    if (weapons) j["weapons"] = {(*weapons)[0], (*weapons)[1]};
     j["arena"] = arena ? json(*arena) : json(nullptr);
     j["healthBars"] = healthBars ? json(*healthBars) : json(nullptr);
-    j["options"] = options ? json(*options) : json(nullptr);
+    j["options"] = nullptr;
+    if (options) {
+        j["options"] = nlohmann::ordered_json::array();
+        for (const std::string& s : *options)
+            j["options"].push_back(s);
+    }
     j["rounds"] = rounds;
     j["ticks"] = ticks;
     j["screen"] = {screen.x, screen.y};

@@ -169,27 +169,19 @@ std::string ReplayFile::text() const {
     h["settings"] = {
         {"ints", settings.ints}, {"floats", settings.floats}, {"strings", settings.strings}};
     line(h);
-    std::optional<sf::Vec2> sticks[2];
-    size_t t = 0;
-    auto tickLines = [&](int64_t until) {
-        for (; t < ticks.size() && static_cast<int64_t>(t) < until; ++t) {
-            const TickInput& in = ticks[t];
-            if (in.sticks[0] != sticks[0] || in.sticks[1] != sticks[1] || t == 0) {
-                line({{"t", t}, {"sticks", {StickJson(in.sticks[0]), StickJson(in.sticks[1])}}});
-                sticks[0] = in.sticks[0];
-                sticks[1] = in.sticks[1];
-            }
-            if (!in.touches.empty()) line({{"t", t}, {"touches", TouchesJson(in.touches)}});
-        }
-    };
     for (size_t f = 0; f < frames.size(); ++f) {
         const FrameInput& in = frames[f];
-        tickLines(in.firstTick);
         if (f == 0 || in.screen != frames[f - 1].screen)
             line({{"f", f}, {"screen", {in.screen.x, in.screen.y}}});
         if (!in.touches.empty()) line({{"f", f}, {"touches", TouchesJson(in.touches)}});
     }
-    tickLines(static_cast<int64_t>(ticks.size()));
+    for (size_t t = 0; t < ticks.size(); ++t) {
+        const TickInput& in = ticks[t];
+        if (t == 0 || in.sticks[0] != ticks[t - 1].sticks[0] ||
+            in.sticks[1] != ticks[t - 1].sticks[1])
+            line({{"t", t}, {"sticks", {StickJson(in.sticks[0]), StickJson(in.sticks[1])}}});
+        if (!in.touches.empty()) line({{"t", t}, {"touches", TouchesJson(in.touches)}});
+    }
     ojson end;
     end["frames"] = frames.size();
     end["ticks"] = ticks.size();
@@ -316,7 +308,7 @@ bool ReplayFile::Parse(const std::string& text, const std::string& name, ReplayF
             if (!j["f"].is_number_unsigned())
                 return damaged("a frame number is not a whole number");
             int64_t f = j["f"].get<int64_t>();
-            if (f < lastFrame) return damaged("frames out of order");
+            if (f < lastFrame || lastTick >= 0) return damaged("frames out of order");
             lastFrame = f;
             if (j.contains("screen")) {
                 const json& s = j["screen"];

@@ -4,10 +4,11 @@
 //
 // The file is JSON lines. The first line is the header
 //   {"stickfray":"replay","format":1,"config":{...},"language":"en","settings":{...}}
-// then, in time order, only what changed or happened:
+// then only what changed or happened, frames first, each in time order:
 //   {"f":F,"screen":[w,h]}          screen size from frame F on (always given for frame 0)
 //   {"f":F,"touches":[touch...]}    frame F's touch list
-//   {"t":T,"sticks":[s0,s1]}        stick vectors from tick T on ([x,y], or null when let go)
+//   {"t":T,"sticks":[s0,s1]}        stick vectors from tick T on ([x,y], or null when let go;
+//                                   always given for tick 0)
 //   {"t":T,"touches":[touch...]}    tick T's touch list
 // where a touch is [finger, x, y, dx, dy, phase] in pixels (y down) and phase is one of
 // "began", "moved", "stationary", "ended"; and last
@@ -43,7 +44,6 @@ struct SettingsSnapshot {
 struct FrameInput {
     sf::Vec2 screen{1280, 720};
     std::vector<sf::Touch> touches;
-    int64_t firstTick = 0;  // ticks run before this frame (orders the file's lines)
 };
 
 struct TickInput {

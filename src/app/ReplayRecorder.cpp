@@ -20,7 +20,6 @@ void ReplayRecorder::beforeFrame(sf::Engine& engine) {
     }
     FrameInput in;
     in.screen = engine.input().screenSize();
-    in.firstTick = w.clock().tickCount;
     file_.frames.push_back(in);
 }
 

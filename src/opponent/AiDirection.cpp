@@ -95,9 +95,12 @@ void AiDirection::InitAi() {
     }
     bool survival = gm && gm->Survival;
     if (!OnePlayerOrSurvival || survival) {
+        // Every other fighter: chasing itself would hold a centred stick, which fires.
         OtherStickman.clear();
+        GameObject* self = gameObject().root();
         for (Human* h : world().findAll<Human>(false))
-            OtherStickman.push_back(h);
+            if (&h->gameObject() != self && !gameObject().isDescendantOf(&h->gameObject()))
+                OtherStickman.push_back(h);
         Level = 5;
         AI_SurvivalMode = true;
     } else if (!PlayerOne) {
