@@ -34,7 +34,7 @@ sf::Vec2 OutputSize(SDL_Renderer* r) {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-// A key, a touch or a button going down: what leaves the demo or a replay.
+// A key, a touch or a button going down: what ends a replay.
 bool IsPress(const SDL_Event& e) {
     return (e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_FINGERDOWN ||
            e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONDOWN;
@@ -149,8 +149,10 @@ int RunWindow(const Options& o, const std::string& argv0) {
                 SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                 continue;
             }
-            bool replayKey = e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_R;
-            if (IsPress(e) && play.press(replayKey)) continue;
+            if (play.watching() && IsPress(e)) {
+                play.stopWatching();
+                continue;
+            }
             if (play.liveMatch() && play.liveGeneration() == bound && input) input->handle(e);
         }
         if (Match* m = play.live())

@@ -48,29 +48,24 @@ bool WindowPlay::startLive(MatchConfig config) {
     return true;
 }
 
-bool WindowPlay::press(bool replayKey) {
-    if (watch_) {
-        endWatch();
-        return true;
-    }
-    if (attract_ && live_) {
-        // Out of the attract mode into a two-player duel (or the menu, once it has one).
-        MatchConfig c = live_->config();
-        c.mode = Mode::Duel;
-        c.start = "menu";
-        c.seed = options_.seedGiven ? options_.seed : seed_();
-        startLive(c);
-        return true;
-    }
-    if (replayKey && live_) return watchLastRound();
-    return false;
+void WindowPlay::leaveAttract() {
+    // Out of the attract mode into a two-player duel (or the menu, once it has one).
+    MatchConfig c = live_->config();
+    c.mode = Mode::Duel;
+    c.start = "menu";
+    c.seed = options_.seedGiven ? options_.seed : seed_();
+    startLive(c);
 }
 
-bool WindowPlay::watchLastRound() {
+void WindowPlay::stopWatching() {
+    if (watch_) endWatch();
+}
+
+void WindowPlay::watchLastRound() {
     const ReplayRecorder& rec = live_->recorder();
     const std::vector<int64_t>& starts = rec.roundStarts();
     int64_t now = live_->world().clock().frameCount;
-    if (starts.empty() || now <= starts.back()) return true;
+    if (starts.empty() || now <= starts.back()) return;
     // The round that ended last, with its closing moments; else the one being played.
     int64_t from = starts.size() >= 2 ? starts[starts.size() - 2] : starts.back();
     int64_t until = starts.size() >= 2 ? starts.back() : now;
@@ -78,13 +73,12 @@ bool WindowPlay::watchLastRound() {
     watch_ = Match::Replay(rec.file(), platform_(true), error_, code);
     if (!watch_) {
         sf::LogError("cannot replay the last round: " + error_);
-        return true;
+        return;
     }
     watch_->setRecording(false);
     watchingFile_ = false;
     watchFrom_ = from;
     watchUntil_ = until;
-    return true;
 }
 
 void WindowPlay::endWatch() {
@@ -94,12 +88,23 @@ void WindowPlay::endWatch() {
     MatchConfig c = done->config();
     c.seed = seed_();
     c.start = "duel";
+    c.rounds = 0;  // a window match has no set length
+    c.ticks = -1;
     startLive(c);
 }
 
 void WindowPlay::frame() {
     if (!watch_) {
-        if (live_) live_->frame();
+        if (!live_) return;
+        live_->frame();
+        const sf::Input& in = live_->engine().input();
+        bool touched = false;
+        for (const sf::Touch& t : in.frameTouches())
+            touched = touched || t.phase == sf::TouchPhase::Began;
+        if (attract_ && (in.pressed(sf::Key::Any) || touched))
+            leaveAttract();
+        else if (in.pressed(sf::Key::Replay))
+            watchLastRound();
         return;
     }
     sf::World& w = watch_->world();

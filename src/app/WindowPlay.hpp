@@ -1,7 +1,7 @@
 // What the window shows: the live match, the attract mode (the computer plays both sides
 // until someone presses anything), or a replay being watched (a --replay file, or the last
-// round again after R), and how one leads to the other. No SDL here: the window sorts the
-// events and calls in.
+// round again after R), and how one leads to the other. No SDL here: the live match hears
+// its keys and touches through its input; the window reports presses during a replay.
 #pragma once
 
 #include <functional>
@@ -24,11 +24,12 @@ class WindowPlay {
     // The first match. False with a message and an exit code when it cannot start.
     bool begin(std::string& error, int& exitCode);
 
-    // A key, a touch or a button went down (replayKey: it was R). True when it was used
-    // here and must not reach the match.
-    bool press(bool replayKey);
     // One logic frame of what is shown (a fast catch-up burst while a replay gets ready).
+    // In the live match the Replay key (R) starts the last round's replay, and in the
+    // attract mode any key or touch starts a duel.
     void frame();
+    // A key, a touch or a button went down while a replay runs: it ends.
+    void stopWatching();
 
     // Something is on screen (false once a match could not start).
     bool running() const { return live_ || watch_; }
@@ -48,7 +49,8 @@ class WindowPlay {
 
   private:
     bool startLive(MatchConfig config);
-    bool watchLastRound();
+    void leaveAttract();
+    void watchLastRound();
     void endWatch();
 
     Options options_;

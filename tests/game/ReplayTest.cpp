@@ -178,8 +178,9 @@ TEST(WindowReplay, LastRoundIsWatchedExactlyThenTheMatchGoesOn) {
         ASSERT_LT(hashes.size(), 40000u) << "no round ended";
     }
     int64_t from = live->recorder().roundStarts()[0], until = live->recorder().roundStarts()[1];
+    live->engine().input().keyEvent(sf::Key::Replay, true);
+    s.play->frame();  // the frame that hears R
     int64_t paused = live->world().clock().frameCount;
-    ASSERT_TRUE(s.play->press(true));
     ASSERT_TRUE(s.play->watching());
     EXPECT_EQ(s.play->live(), nullptr);
     int64_t watched = 0;
@@ -209,7 +210,8 @@ TEST(WindowReplay, AnyPressLeavesTheDemoForATwoPlayerDuel) {
     ASSERT_TRUE(s.play->attract());
     for (int i = 0; i < 30; ++i)
         s.play->frame();
-    EXPECT_FALSE(s.play->press(false) == false);
+    s.play->live()->engine().input().fingerDown(1, {0.5f, 0.5f});
+    s.play->frame();
     EXPECT_FALSE(s.play->attract());
     app::Match* live = s.play->live();
     ASSERT_NE(live, nullptr);
@@ -224,8 +226,10 @@ TEST(WindowReplay, AnyPressLeavesTheDemoForATwoPlayerDuel) {
             EXPECT_FALSE(pd->AI);
         }
     EXPECT_EQ(humans, 2);
-    // Now a press is the players' own.
-    EXPECT_FALSE(s.play->press(false));
+    // Now keys are the players' own.
+    live->engine().input().keyEvent(sf::Key::Left1, true);
+    s.play->frame();
+    EXPECT_EQ(s.play->live(), live);
 }
 
 }  // namespace
