@@ -108,10 +108,10 @@ void AiDirection::InitAi() {
     }
 }
 
-int AiDirection::drawnWeapon() const {
+int AiDirection::drawnWeapon() {
     PlayerDirection* pd = Playdir.get();
     bool red = pd && pd->PlayerOneOrTwo;
-    GameObject* root = const_cast<GameObject&>(gameObject()).root();
+    GameObject* root = gameObject().root();
     for (const WeaponInfo& wi : WeaponTable()) {
         if (wi.number == 0) continue;
         const char* const* names = red ? wi.red : wi.blue;

@@ -60,7 +60,7 @@ class AiDirection : public Behaviour {
     Vec2 ownPoint() const;
     void setDirection(Vec2 d);
     void chaseInSurvival();
-    int drawnWeapon() const;
+    int drawnWeapon();
 };
 
 }  // namespace game
