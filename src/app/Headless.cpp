@@ -1,14 +1,12 @@
 #include "app/Headless.hpp"
 
 #include <cstdio>
-#include <iostream>
 #include <memory>
 
-#include "app/MatchSetup.hpp"
+#include "app/Match.hpp"
 #include "app/Report.hpp"
 #include "app/RoundWatch.hpp"
 #include "app/ScriptInput.hpp"
-#include "engine/Engine.hpp"
 #include "engine/core/Log.hpp"
 
 namespace app {
@@ -17,59 +15,61 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-void Print(const json& j) {
-    std::cout << j.dump() << "\n";
+int Fail(const std::string& message, int code) {
+    std::fprintf(stderr, "stickfray: %s\n", message.c_str());
+    return code;
 }
 
 }  // namespace
 
-int RunHeadless(const Options& o, const std::string& argv0) {
-    ScriptInput script;
+int RunHeadless(const Options& o, const std::string& argv0, std::ostream& out) {
+    auto print = [&](const json& j) { out << j.dump() << "\n"; };
     std::string error;
-    if (!o.inputFile.empty() && !script.load(o.inputFile, error)) {
-        std::fprintf(stderr, "stickfray: %s\n", error.c_str());
-        return 2;
-    }
+    int code = 0;
+    ScriptInput script;
+    if (!o.inputFile.empty() && !script.load(o.inputFile, error)) return Fail(error, 2);
+    ReplayFile tape;
+    if (!o.replayFile.empty() && !ReplayFile::Load(o.replayFile, tape, error))
+        return Fail(error, 2);
+
     sf::SetLogQuiet(true);
-    sf::EngineOptions eo;
-    eo.assetDir = sf::FindAssetDir(argv0);
-    eo.dataDir = o.dataDir;
-    eo.seed = o.seed;
-    eo.headless = true;
-    eo.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
-    std::unique_ptr<sf::Engine> engine;
-    try {
-        engine = std::make_unique<sf::Engine>(std::move(eo));
-        engine->world().loadNow("Menu");
-        if (game::GameManager* gm = game::GameManager::instance(engine->world()))
-            ApplyMatchOptions(o, *gm);
-        engine->world().loadNow("duel");
-    } catch (const sf::AssetError& e) {
-        std::fprintf(stderr, "stickfray: broken game data: %s\n", e.what());
-        return 3;
-    }
-    sf::World& world = engine->world();
-    int64_t ticks = o.ticks >= 0 ? o.ticks : (o.rounds > 0 ? 30000LL * o.rounds : 3000);
+    Match::Platform platform;
+    platform.assetDir = sf::FindAssetDir(argv0);
+    platform.dataDir = o.dataDir;
+    std::unique_ptr<Match> match =
+        o.replayFile.empty() ? Match::Start(ConfigFromOptions(o), std::move(platform), error, code)
+                             : Match::Replay(tape, std::move(platform), error, code);
+    if (!match) return Fail(error, code);
+    match->setScript(&script);
+    sf::Engine& engine = match->engine();
+    sf::World& world = match->world();
+    const MatchConfig& config = match->config();
+    // A recording from the window has no set length: it lasts as long as its input.
+    int64_t ticks = config.ticks >= 0 ? config.ticks : static_cast<int64_t>(tape.ticks.size());
+    auto withHash = [&](json j) {
+        if (o.hash) j["hash"] = Hex16(engine.physics().stateHash());
+        return j;
+    };
+
     RoundWatch rounds;
     bool finished = false;
     auto fighters = [&] {
         json j;
         j["tick"] = world.clock().tickCount;
         j["fighters"] = FightersJson(world);
-        Print(j);
+        return j;
     };
-    world.onTickStart = [&] { script.apply(world.clock().tickCount, engine->input()); };
-    world.onTickEnd = [&] {
+    match->onTickEnd = [&] {
         int64_t t = world.clock().tickCount;
-        if (o.every > 0 && t % o.every == 0 && t < ticks) fighters();
-        if (o.rounds > 0 && !finished && rounds.tick(world)) {
-            Print(rounds.last());
-            if (rounds.rounds() >= o.rounds) finished = true;
+        if (o.every > 0 && t % o.every == 0 && t < ticks) print(fighters());
+        if (config.rounds > 0 && !finished && rounds.tick(world)) {
+            print(withHash(rounds.last()));
+            if (rounds.rounds() >= config.rounds) finished = true;
         }
     };
     bool shotDone = false;
     auto shoot = [&] {
-        if (!engine->screenshot(o.screenshot, &error)) {
+        if (!engine.screenshot(o.screenshot, &error)) {
             std::fprintf(stderr, "stickfray: screenshot failed: %s\n", error.c_str());
             return false;
         }
@@ -77,12 +77,17 @@ int RunHeadless(const Options& o, const std::string& argv0) {
         return true;
     };
     while (world.clock().tickCount < ticks && !finished) {
-        engine->frame();
+        if (!match->frame()) {
+            std::fprintf(stderr,
+                         "stickfray: the replay's input ended at tick %lld, before its match did\n",
+                         static_cast<long long>(world.clock().tickCount));
+            break;
+        }
         if (!o.screenshot.empty() && !shotDone && o.screenshotTick >= 0 &&
             world.clock().tickCount >= o.screenshotTick && !shoot())
             return 1;
     }
-    if (o.rounds > 0) {
+    if (config.rounds > 0) {
         json s;
         if (!finished) {
             s["timeout"] = true;
@@ -91,11 +96,14 @@ int RunHeadless(const Options& o, const std::string& argv0) {
         s["rounds"] = rounds.rounds();
         s["victories"] = {rounds.blueWins(), rounds.redWins()};
         s["ticks"] = world.clock().tickCount;
-        Print(json{{"summary", s}});
+        if (o.hash) s["hash"] = Hex16(engine.physics().stateHash());
+        print(json{{"summary", s}});
     } else {
-        fighters();
+        print(withHash(fighters()));
     }
     if (!o.screenshot.empty() && !shotDone && !shoot()) return 1;
+    if (!o.recordFile.empty() && !match->recorder().file().save(o.recordFile, error))
+        return Fail(error, 1);
     return 0;
 }
 

@@ -45,7 +45,19 @@ std::string UsageText() {
            "  --arena N              arena number 0..41 (21: a random one each round)\n"
            "  --health-bars on|off   fighters keep the damage they take and show health bars\n"
            "  --options LIST         gameplay options that are on, from gravity,shield,damage\n"
-           "                         (an empty list turns all three off)\n";
+           "                         (an empty list turns all three off)\n"
+           "  --mode duel|cpu|demo   duel: two players; cpu: you play blue (right stick, arrow\n"
+           "                         keys) against the computer; demo: the computer plays both\n"
+           "                         sides (in the window any key or touch starts a duel)\n"
+           "  --level L              computer level 1..9 for cpu and demo (default 5)\n"
+           "  --weapons B,R          weapon numbers of blue and red (0: a random built weapon)\n"
+           "\n"
+           "replays:\n"
+           "  --record FILE          write the seed, the match and every tick's input to FILE\n"
+           "  --replay FILE          play FILE back exactly (the match comes from the file)\n"
+           "  --hash                 headless: add the physics state hash to each round end\n"
+           "                         and to the last line\n"
+           "  In the window, R watches the last round again.\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -139,14 +151,62 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 start = comma + 1;
             }
             o.options = list;
+        } else if (a == "--mode") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            o.mode = ModeFromName(v);
+            if (!o.mode) {
+                error = "--mode takes duel, cpu or demo, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--level") {
+            if (!number(1, 9, n)) return std::nullopt;
+            o.level = static_cast<int>(n);
+        } else if (a == "--weapons") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            size_t comma = v.find(',');
+            int64_t b = 0, r = 0;
+            if (comma == std::string::npos || !ParseInt(v.substr(0, comma), 0, 32, b) ||
+                !ParseInt(v.substr(comma + 1), 0, 32, r)) {
+                error = "--weapons takes two weapon numbers 0..32 as B,R, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.weapons = std::array<int, 2>{static_cast<int>(b), static_cast<int>(r)};
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(o.replayFile)) return std::nullopt;
+        } else if (a == "--hash") {
+            o.hash = true;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
         }
     }
+    auto given = [&](const char* f) {
+        for (const std::string& a : args)
+            if (a == f) return true;
+        return false;
+    };
+    if (given("--level") && o.mode != Mode::Cpu && o.mode != Mode::Demo) {
+        error = "--level needs --mode cpu or --mode demo";
+        return std::nullopt;
+    }
+    if (!o.replayFile.empty()) {
+        // A replay brings its own match; only what is printed can be chosen.
+        for (const char* f :
+             {"--seed", "--input", "--ticks", "--rounds", "--arena", "--health-bars", "--options",
+              "--mode", "--level", "--weapons", "--size"})
+            if (given(f)) {
+                error = std::string(f) +
+                        " cannot be used with --replay: the match comes from the replay file";
+                return std::nullopt;
+            }
+    }
     if (!o.headless) {
         for (const char* f :
-             {"--ticks", "--every", "--at-tick", "--screenshot", "--rounds", "--input"})
+             {"--ticks", "--every", "--at-tick", "--screenshot", "--rounds", "--input", "--hash"})
             for (const std::string& a : args)
                 if (a == f) {
                     error = std::string(f) + " needs --headless";
@@ -158,6 +218,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
     }
     return o;
+}
+
+const char* ModeName(Mode m) {
+    switch (m) {
+        case Mode::Duel:
+            return "duel";
+        case Mode::Cpu:
+            return "cpu";
+        case Mode::Demo:
+            return "demo";
+    }
+    return "duel";
+}
+
+std::optional<Mode> ModeFromName(const std::string& name) {
+    for (Mode m : {Mode::Duel, Mode::Cpu, Mode::Demo})
+        if (name == ModeName(m)) return m;
+    return std::nullopt;
 }
 
 }  // namespace app

@@ -1,12 +1,16 @@
 // The command line.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace app {
+
+// Who plays: two humans; the blue human against the computer; the computer on both sides.
+enum class Mode { Duel, Cpu, Demo };
 
 struct Options {
     bool help = false;
@@ -26,10 +30,19 @@ struct Options {
     std::optional<int> arena;  // 0..41; 21 draws one
     std::optional<bool> healthBars;
     std::optional<std::vector<std::string>> options;  // gameplay options that are on
+    std::optional<Mode> mode;
+    int level = 5;                              // computer level 1..9 (cpu and demo)
+    std::optional<std::array<int, 2>> weapons;  // blue, red; 0 draws one
+    // Replays and the determinism guard.
+    std::string recordFile;
+    std::string replayFile;
+    bool hash = false;  // headless: physics state hash at round ends and at the end
 };
 
 // Parses argv; on a bad flag fills `error` and returns nothing.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string UsageText();
+const char* ModeName(Mode m);
+std::optional<Mode> ModeFromName(const std::string& name);
 
 }  // namespace app

@@ -2,12 +2,13 @@
 
 #include "arenas/Drift.hpp"
 #include "combat/Register.hpp"
-#include "engine/render/ScreenAnchor.hpp"
 #include "effects/Register.hpp"
-#include "match/Register.hpp"
-#include "weapons/Register.hpp"
+#include "engine/render/ScreenAnchor.hpp"
 #include "fighter/PlayerDirection.hpp"
+#include "match/Register.hpp"
+#include "opponent/Register.hpp"
 #include "state/GameManager.hpp"
+#include "weapons/Register.hpp"
 
 namespace app {
 
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
     game::RegisterCombatTypes(r);
     game::RegisterWeaponTypes(r);
     game::RegisterMatchTypes(r);
+    game::RegisterOpponentTypes(r);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "combat/CharHP.hpp"
+#include "match/Endgame.hpp"
 #include "match/GameBegin.hpp"
 #include "match/WeaponChoose.hpp"
 #include "state/GameManager.hpp"
@@ -18,6 +19,13 @@ float LifeOf(sf::World& w, const char* root) {
     return hp ? std::max(0.0f, hp->Hp) : 0.0f;
 }
 }  // namespace
+
+bool RoundWatch::EndedByZone(const sf::World& w) {
+    // A lethal zone that ends a round stops every zone of the arena.
+    for (game::endgame* z : w.findAll<game::endgame>(true))
+        if (z->STOP) return true;
+    return false;
+}
 
 void RoundWatch::roundStarted(sf::World& w) {
     seenLoads_ = w.sceneLoads();
@@ -47,6 +55,7 @@ bool RoundWatch::tick(sf::World& w) {
     last_ = nlohmann::ordered_json();
     last_["round"] = rounds_;
     last_["winner"] = blueWon ? "blue" : "red";
+    last_["by"] = EndedByZone(w) ? "zone" : "life";
     last_["ticks"] = w.clock().tickCount - startTick_;
     last_["arena"] = arena_;
     last_["weapons"] = {weapons_[0], weapons_[1]};

@@ -17,6 +17,8 @@ class RoundWatch {
     int rounds() const { return rounds_; }
     int blueWins() const { return blue_; }
     int redWins() const { return red_; }
+    // The round was ended by a lethal zone of the arena, not by a weapon.
+    static bool EndedByZone(const sf::World& world);
 
   private:
     void roundStarted(sf::World& world);

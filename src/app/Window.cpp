@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/MatchSetup.hpp"
+#include "app/WindowPlay.hpp"
 #include "engine/Engine.hpp"
 #include "engine/audio/SdlAudioDevice.hpp"
 #include "engine/core/Log.hpp"
@@ -32,6 +32,31 @@ sf::Vec2 OutputSize(SDL_Renderer* r) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+// A key, a touch or a button going down: what ends a replay.
+bool IsPress(const SDL_Event& e) {
+    return (e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_FINGERDOWN ||
+           e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONDOWN;
+}
+
+// Devices feed the live match's input; a new match gets a new feeder, with the game
+// controllers that are plugged in.
+std::unique_ptr<sf::SdlInput> BindDevices(sf::Engine& engine, SDL_Window* window,
+                                          SDL_Renderer* renderer) {
+    auto input = std::make_unique<sf::SdlInput>(engine.input());
+    input->setOutputSizeQuery([renderer] { return OutputSize(renderer); });
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    input->setPixelScale(ww > 0 ? OutputSize(renderer).x / static_cast<float>(ww) : 1.0f);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i)) {
+            SDL_Event added{};
+            added.type = SDL_CONTROLLERDEVICEADDED;
+            added.cdevice.which = i;
+            input->handle(added);
+        }
+    return input;
 }
 
 }  // namespace
@@ -72,33 +97,34 @@ int RunWindow(const Options& o, const std::string& argv0) {
         return 1;
     }
     sf::SdlRenderBackend backend(sdl.renderer);
+    bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 
-    sf::EngineOptions eo;
-    eo.assetDir = sf::FindAssetDir(argv0);
-    eo.dataDir = o.dataDir.empty() ? sf::UserDataDir() : o.dataDir;
-    eo.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
-    eo.headless = false;
-    eo.screenSize = OutputSize(sdl.renderer);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) eo.audioDevice = sf::CreateSdlAudioDevice();
-    if (!eo.audioDevice) sf::LogWarning("no sound device: playing silently");
-    eo.app = std::make_unique<sf::SdlApp>();
-    std::unique_ptr<sf::Engine> engine;
-    try {
-        engine = std::make_unique<sf::Engine>(std::move(eo));
-        engine->world().loadNow("Menu");
-        if (game::GameManager* gm = game::GameManager::instance(engine->world())) ApplyMatchOptions(o, *gm);
-        engine->world().loadNow("duel");
-    } catch (const sf::AssetError& e) {
-        std::fprintf(stderr, "stickfray: broken game data: %s\n", e.what());
-        return 3;
+    // The live match plays on the real devices; replays are silent and touch nothing outside.
+    std::string dataDir = o.dataDir.empty() ? sf::UserDataDir() : o.dataDir;
+    auto platform = [&](bool replay) {
+        Match::Platform p;
+        p.assetDir = sf::FindAssetDir(argv0);
+        p.dataDir = dataDir;
+        p.headless = false;
+        if (!replay) {
+            if (audio) p.audio = sf::CreateSdlAudioDevice();
+            if (!p.audio) sf::LogWarning("no sound device: playing silently");
+            p.app = std::make_unique<sf::SdlApp>();
+        }
+        return p;
+    };
+    auto seed = [] { return static_cast<uint64_t>(SDL_GetPerformanceCounter()); };
+    WindowPlay play(o, platform, seed);
+    std::string error;
+    int code = 0;
+    if (!play.begin(error, code)) {
+        std::fprintf(stderr, "stickfray: %s\n", error.c_str());
+        return code;
     }
 
-    sf::SdlInput input(engine->input());
-    input.setOutputSizeQuery([&] { return OutputSize(sdl.renderer); });
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(sdl.window, &ww, &wh);
-    input.setPixelScale(ww > 0 ? OutputSize(sdl.renderer).x / static_cast<float>(ww) : 1.0f);
-
+    std::unique_ptr<sf::SdlInput> input;
+    int bound = -1;  // live match generation the devices feed
+    std::string title;
     // Logic runs on the same fixed clock as headless runs: 60 frames and 50 ticks per second
     // of game time; drawing happens at the display's rate, interpolated in between.
     const double frameSeconds = 1.0 / 60.0;
@@ -106,28 +132,56 @@ int RunWindow(const Options& o, const std::string& argv0) {
     uint64_t last = SDL_GetPerformanceCounter();
     double pending = 0;
     bool fullscreen = false;
-    while (!engine->app().quitRequested()) {
+    bool quit = false;
+    while (!quit && play.running()) {
+        if (play.liveGeneration() != bound) {
+            input.reset();
+            if (Match* live = play.liveMatch())
+                input = BindDevices(live->engine(), sdl.window, sdl.renderer);
+            bound = play.liveGeneration();
+        }
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) engine->app().quit();
+        while (play.liveGeneration() == bound && SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit = true;
             if (e.type == SDL_KEYDOWN && !e.key.repeat &&
                 e.key.keysym.scancode == SDL_SCANCODE_F11) {
                 fullscreen = !fullscreen;
                 SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                continue;
             }
-            input.handle(e);
+            if (play.watching() && IsPress(e)) {
+                play.stopWatching();
+                continue;
+            }
+            if (play.liveMatch() && play.liveGeneration() == bound && input) input->handle(e);
         }
+        if (Match* m = play.live())
+            if (m->engine().app().quitRequested()) quit = true;
         uint64_t now = SDL_GetPerformanceCounter();
         pending += static_cast<double>(now - last) / freq;
         last = now;
         if (pending > 0.25) pending = 0.25;  // after a stall, slow down instead of racing
-        while (pending >= frameSeconds) {
-            engine->frame();
+        while (pending >= frameSeconds && play.running()) {
+            play.frame();
             pending -= frameSeconds;
         }
-        engine->input().setScreenSize(OutputSize(sdl.renderer));
+        if (!play.running()) break;
+        if (Match* m = play.live()) m->engine().input().setScreenSize(OutputSize(sdl.renderer));
         float extraUnits = static_cast<float>(pending * sf::Clock::kUnitsPerSecond);
-        engine->render(backend, extraUnits);
+        play.shown().engine().render(backend, extraUnits);
+        if (play.title() != title) {
+            title = play.title();
+            SDL_SetWindowTitle(sdl.window, title.c_str());
+        }
+    }
+    input.reset();
+    if (!play.finish(error)) {
+        std::fprintf(stderr, "stickfray: %s\n", error.c_str());
+        return 1;
+    }
+    if (!play.running()) {
+        std::fprintf(stderr, "stickfray: %s\n", play.lastError().c_str());
+        return 1;
     }
     return 0;
 }

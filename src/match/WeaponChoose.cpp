@@ -13,10 +13,20 @@ void weaponChoose::OnStart() {
     GameManager* gm = SkinChoose.get();
     if (!gm) return;
     Random& r = w.random();
-    if (gm->weaponB == 0) Choose1 = r.rangeInt(0, 31);
+    // Only weapons whose objects exist can be drawn (while any does).
+    auto draw = [&](bool red) {
+        bool any = false;
+        for (int n = 1; n <= kWeaponCount; ++n)
+            any = any || built(n, red);
+        int c = r.rangeInt(0, 31);
+        for (int guard = 0; any && !built(c + 1, red) && guard < 100000; ++guard)
+            c = r.rangeInt(0, 31);
+        return c;
+    };
+    if (gm->weaponB == 0) Choose1 = draw(false);
     if (gm->weaponR == 0) {
-        Choose2 = r.rangeInt(0, 31);
-        if (gm->weaponB == 0 && gm->RandomSameWeapon) Choose2 = Choose1;
+        Choose2 = draw(true);
+        if (gm->weaponB == 0 && gm->RandomSameWeapon && built(Choose1 + 1, true)) Choose2 = Choose1;
     }
     for (SkinBleu* s : w.findAll<SkinBleu>(true))
         if (s->num == gm->AccesorieB) s->gameObject().setActive(true);
@@ -41,6 +51,18 @@ void weaponChoose::OnStart() {
     for (Effacable* e : w.findAll<Effacable>(true))
         if (!e->gameObject().activeInHierarchy()) w.destroy(&e->gameObject());
     Invoke("Destrox", 0.1f);
+}
+
+bool weaponChoose::built(int number, bool red) const {
+    if (number < 1 || number > kWeaponCount) return false;
+    const WeaponInfo& wi = WeaponTable()[static_cast<size_t>(number)];
+    const char* const* names = red ? wi.red : wi.blue;
+    for (int k = 0; k < 2; ++k) {
+        if (!names[k]) continue;
+        auto it = objects.find(names[k]);
+        if (it == objects.end() || !it->second) return false;
+    }
+    return true;
 }
 
 void weaponChoose::Describe(TypeBuilder<weaponChoose>& t) {

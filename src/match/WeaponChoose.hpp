@@ -18,6 +18,8 @@ public:
 
     void OnStart() override;
     void Destrox() { DestroySelf(); }
+    // The scene has every object of that side for weapon `number` (1..32).
+    bool built(int number, bool red) const;
     static void Describe(TypeBuilder<weaponChoose>& t);
 };
 

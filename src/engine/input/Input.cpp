@@ -193,12 +193,20 @@ void Input::buildList(bool frame) {
 
 void Input::beginFrame() {
     buildList(true);
+    if (replayFrame_) {
+        frameTouches_ = std::move(*replayFrame_);
+        replayFrame_.reset();
+    }
     pressedFrame_ = pressedPending_;
     pressedPending_.fill(false);
 }
 
 void Input::beginTick() {
     buildList(false);
+    if (replayTick_) {
+        tickTouches_ = std::move(*replayTick_);
+        replayTick_.reset();
+    }
 }
 
 }  // namespace sf

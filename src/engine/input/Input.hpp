@@ -77,6 +77,11 @@ class Input {
     void beginFrame();
     void beginTick();
 
+    // --- replays ---
+    // The next frame / tick list is this recorded one instead of the fingers'.
+    void replayFrameTouches(std::vector<Touch> list) { replayFrame_ = std::move(list); }
+    void replayTickTouches(std::vector<Touch> list) { replayTick_ = std::move(list); }
+
   private:
     struct Finger {
         bool down = false;
@@ -107,6 +112,7 @@ class Input {
     // Entries owed to the next frame / tick list by fingers whose slot was reused.
     std::vector<Touch> owedF_, owedT_;
     bool anyHeld_ = false;  // Key::Any held on its own (a key without a name of its own)
+    std::optional<std::vector<Touch>> replayFrame_, replayTick_;
 };
 
 }  // namespace sf

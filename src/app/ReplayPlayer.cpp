@@ -1,0 +1,35 @@
+#include "app/ReplayPlayer.hpp"
+
+namespace app {
+
+bool ReplayPlayer::finished(sf::Engine& engine) const {
+    return engine.world().clock().frameCount >= static_cast<int64_t>(file_.frames.size());
+}
+
+bool ReplayPlayer::beforeFrame(sf::Engine& engine) {
+    if (finished(engine)) return false;
+    const FrameInput& in = file_.frames[static_cast<size_t>(engine.world().clock().frameCount)];
+    engine.input().setScreenSize(in.screen);
+    engine.input().replayFrameTouches(in.touches);
+    return true;
+}
+
+void ReplayPlayer::tickStart(sf::Engine& engine) {
+    int64_t t = engine.world().clock().tickCount;
+    if (t < 0 || t >= static_cast<int64_t>(file_.ticks.size())) {
+        release(engine);
+        engine.input().replayTickTouches({});
+        return;
+    }
+    const TickInput& in = file_.ticks[static_cast<size_t>(t)];
+    engine.input().setScriptStick(0, in.sticks[0]);
+    engine.input().setScriptStick(1, in.sticks[1]);
+    engine.input().replayTickTouches(in.touches);
+}
+
+void ReplayPlayer::release(sf::Engine& engine) {
+    engine.input().setScriptStick(0, std::nullopt);
+    engine.input().setScriptStick(1, std::nullopt);
+}
+
+}  // namespace app

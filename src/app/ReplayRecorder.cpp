@@ -1,0 +1,38 @@
+#include "app/ReplayRecorder.hpp"
+
+namespace app {
+
+void ReplayRecorder::begin(const MatchConfig& config, sf::Engine& engine) {
+    file_ = ReplayFile();
+    file_.config = config;
+    file_.language = engine.app().language();
+    file_.settings = SettingsSnapshot::Take(engine.settings());
+    roundStarts_.clear();
+    seenLoads_ = engine.world().sceneLoads();
+}
+
+void ReplayRecorder::beforeFrame(sf::Engine& engine) {
+    sf::World& w = engine.world();
+    // Loads happen between frames: the scene this frame runs in is new.
+    if (w.sceneLoads() != seenLoads_) {
+        seenLoads_ = w.sceneLoads();
+        if (w.activeSceneName() == "duel") roundStarts_.push_back(w.clock().frameCount);
+    }
+    FrameInput in;
+    in.screen = engine.input().screenSize();
+    file_.frames.push_back(in);
+}
+
+void ReplayRecorder::afterFrame(sf::Engine& engine) {
+    if (!file_.frames.empty()) file_.frames.back().touches = engine.input().frameTouches();
+}
+
+void ReplayRecorder::tickEnd(sf::Engine& engine) {
+    TickInput in;
+    in.sticks[0] = engine.input().stick(0);
+    in.sticks[1] = engine.input().stick(1);
+    in.touches = engine.input().tickTouches();
+    file_.ticks.push_back(in);
+}
+
+}  // namespace app

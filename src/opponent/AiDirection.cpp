@@ -1,0 +1,225 @@
+#include "opponent/AiDirection.hpp"
+
+#include <string>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "state/WeaponTable.hpp"
+
+namespace game {
+
+namespace {
+
+bool In(int w, std::initializer_list<int> list) {
+    for (int v : list)
+        if (v == w) return true;
+    return false;
+}
+
+GameObject* ActiveByName(GameObject& o, const char* name) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (o.name == name) return &o;
+    for (GameObject* c : o.children())
+        if (GameObject* f = ActiveByName(*c, name)) return f;
+    return nullptr;
+}
+
+}  // namespace
+
+AiDirection::Weights AiDirection::WeightsFor(int L, bool shieldOption, bool isNear, bool survival) {
+    Weights w;
+    if (shieldOption) {
+        w.chase = 5 * L + 30;
+        w.wander = 50 - 5 * L;
+        w.shield = isNear ? 2 * L : L;
+    } else {
+        w.chase = 6 * L + 20;
+        w.wander = 30 - 3 * L;
+        w.shield = isNear ? 20 - L : 20 - 2 * L;
+    }
+    w.jump = isNear ? 20 - 2 * L : 20 - L;
+    if (survival) w.shield = w.jump = 0;
+    return w;
+}
+
+AiDirection::Decision AiDirection::Decide(int h, const Weights& w) {
+    if (h <= w.chase) return Decision::Chase;
+    if (h <= w.chase + w.wander) return Decision::Wander;
+    if (h <= w.chase + w.wander + w.shield) return Decision::StickDown;
+    return Decision::StickUp;
+}
+
+AiDirection::WeaponKind AiDirection::KindOf(int weapon) {
+    WeaponKind k;
+    k.close = In(weapon, {1, 2, 6, 10, 11, 13, 14, 17, 18, 19, 22, 24, 27});
+    k.range = In(weapon, {3, 4, 5, 7, 8, 9, 12, 15, 16, 20, 21, 23, 25, 26, 28, 29, 30, 31, 32});
+    k.escape = In(weapon, {1, 3, 5, 6, 7, 9, 11, 12, 13, 14, 19, 29, 31});
+    return k;
+}
+
+Vec2 AiDirection::FighterPoint(const GameObject& fighter) {
+    // A fighter's root and its controller object stay where the fighter was placed; only
+    // the body parts move.
+    for (PlayerDirection* pd : fighter.getInChildren<PlayerDirection>(true))
+        if (RigidBody* torso = pd->corpsR.get()) return torso->position();
+    return fighter.position().xy();
+}
+
+Vec2 AiDirection::ownPoint() const {
+    PlayerDirection* pd = Playdir.get();
+    RigidBody* torso = pd ? pd->corpsR.get() : nullptr;
+    return torso ? torso->position() : gameObject().position().xy();
+}
+
+void AiDirection::setDirection(Vec2 d) {
+    if (PlayerDirection* pd = Playdir.get()) pd->direction = d;
+}
+
+void AiDirection::OnStart() {
+    Invoke("InitAi", 0.02f);
+    Invoke("WeaponType", 0.05f);
+    InvokeRepeating("lul", 0.06f, 0.8f);
+}
+
+void AiDirection::InitAi() {
+    Playdir = gameObject().get<PlayerDirection>();
+    PlayerDirection* pd = Playdir.get();
+    OnePlayerOrSurvival = pd && pd->AI;
+    GameManager* gm = GameManager::Find(*this);
+    Level = gm ? gm->AiLevel : 5;
+    if (Level < 1 || Level > 9) {
+        int fixed = Level < 1 ? 1 : 9;
+        LogWarning("opponent level " + std::to_string(Level) + " on '" + gameObject().path() +
+                   "' is outside 1..9; playing at level " + std::to_string(fixed));
+        Level = fixed;
+    }
+    bool survival = gm && gm->Survival;
+    if (!OnePlayerOrSurvival || survival) {
+        // Every other fighter: chasing itself would hold a centred stick, which fires.
+        OtherStickman.clear();
+        GameObject* self = gameObject().root();
+        for (Human* h : world().findAll<Human>(false))
+            if (&h->gameObject() != self && !gameObject().isDescendantOf(&h->gameObject()))
+                OtherStickman.push_back(h);
+        Level = 5;
+        AI_SurvivalMode = true;
+    } else if (!PlayerOne) {
+        LogWarning("the opponent on '" + gameObject().path() + "' has no fighter to chase");
+    }
+}
+
+int AiDirection::drawnWeapon() {
+    PlayerDirection* pd = Playdir.get();
+    bool red = pd && pd->PlayerOneOrTwo;
+    GameObject* root = gameObject().root();
+    for (const WeaponInfo& wi : WeaponTable()) {
+        if (wi.number == 0) continue;
+        const char* const* names = red ? wi.red : wi.blue;
+        for (int k = 0; k < 2; ++k)
+            if (names[k] && ActiveByName(*root, names[k])) return wi.number;
+    }
+    return 0;
+}
+
+void AiDirection::WeaponType() {
+    if (AI_SurvivalMode || !OnePlayerOrSurvival) return;
+    GameManager* gm = GameManager::Find(*this);
+    PlayerDirection* pd = Playdir.get();
+    bool red = pd && pd->PlayerOneOrTwo;
+    int w = gm ? (red ? gm->weaponR : gm->weaponB) : 0;
+    // A random weapon: the one weapon assignment has just switched on for this fighter.
+    if (w == 0) w = drawnWeapon();
+    WeaponKind k = KindOf(w);
+    Close = k.close;
+    Range = k.range;
+    Escape = k.escape;
+}
+
+void AiDirection::chaseInSurvival() {
+    size_t n = OtherStickman.size();
+    if (n == 0) return;
+    int pick = world().random().rangeInt(0, static_cast<int>(n) - 1);
+    Human* target = OtherStickman[pick == 0 ? 0 : 1].get();
+    if (target) setDirection(FighterPoint(target->gameObject()) - ownPoint());
+}
+
+void AiDirection::lul() {
+    Random& r = world().random();
+    GameManager* gm = GameManager::Find(*this);
+    bool shieldOption = gm ? gm->EnergyShield : true;
+    int L = Level;
+    GameObject* target = PlayerOne.get();
+    if (!AI_SurvivalMode)
+        near = target && (FighterPoint(*target) - ownPoint()).sqrMagnitude() < 200;
+    Weights w = WeightsFor(L, shieldOption, near, AI_SurvivalMode);
+    R_Cherche = w.chase;
+    R_Random = w.wander;
+    R_Shield = w.shield;
+    R_Jump = w.jump;
+    if (!IsAvoiding && w.sum() > 0) {
+        int h = r.rangeInt(0, w.sum() - 1);
+        switch (Decide(h, w)) {
+            case Decision::Chase:
+                IsFollowing = true;
+                if (OnePlayerOrSurvival && !AI_SurvivalMode) {
+                    Vec2 to = target ? FighterPoint(*target) - ownPoint() : Vec2{};
+                    float ox = r.rangeFloat(-30, 30);
+                    float oy = r.rangeFloat(-30, 30);
+                    Vec2 d = (to + Vec2{ox, oy} / static_cast<float>(24 * L + 50)).normalized();
+                    DirPlayer = d;
+                    setDirection(d);
+                    Invoke("WeaponAbility", 0.1f);
+                    return;
+                }
+                chaseInSurvival();
+                break;
+            case Decision::Wander:
+                IsFollowing = false;
+                setDirection(r.insideUnitCircle());
+                break;
+            case Decision::StickDown:
+                IsFollowing = false;
+                setDirection({0, -1});
+                break;
+            case Decision::StickUp:
+                IsFollowing = false;
+                setDirection({0, 1});
+                break;
+        }
+    }
+    Invoke("WeaponAbility", 0.1f);
+}
+
+void AiDirection::WeaponAbility() {
+    if (!IsFollowing) return;
+    int a = world().random().rangeInt(1, 10);
+    if (a > Level) return;
+    if (Range || (Close && near) || (Escape && IsAvoiding)) {
+        IsFollowing = false;
+        setDirection({0, 0});  // a released stick fires an armed power attack
+        Invoke("afterAbility", 0.1f);
+    }
+}
+
+void AiDirection::afterAbility() {
+    setDirection(DirPlayer);
+}
+
+void AiDirection::WaitForAvoid() {
+    Invoke("AvoidEnd", 1.2f);
+    IsAvoiding = true;
+    if (!Escape) IsFollowing = false;
+}
+
+void AiDirection::Describe(TypeBuilder<AiDirection>& t) {
+    t.field("PlayerOne", &AiDirection::PlayerOne, "the fighter (its torso) this brain chases")
+        .method("InitAi", &AiDirection::InitAi)
+        .method("lul", &AiDirection::lul)
+        .method("WeaponType", &AiDirection::WeaponType)
+        .method("WeaponAbility", &AiDirection::WeaponAbility)
+        .method("afterAbility", &AiDirection::afterAbility)
+        .method("WaitForAvoid", &AiDirection::WaitForAvoid)
+        .method("AvoidEnd", &AiDirection::AvoidEnd);
+}
+
+}  // namespace game

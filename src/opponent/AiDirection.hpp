@@ -1,0 +1,66 @@
+// The opponent brain: writes the stick direction of a computer-controlled fighter. Every
+// 0.8 s it draws one decision (chase, wander, stick down, stick up) with weights that depend
+// on its level; shortly after a chase it may let go of the stick to fire the weapon's power
+// attack. Danger sensors push it into a short avoidance move through the fighter's AiManaj.
+#pragma once
+
+#include <vector>
+
+#include "fighter/Balance.hpp"
+#include "fighter/PlayerDirection.hpp"
+#include "state/GameManager.hpp"
+
+namespace game {
+
+class AiDirection : public Behaviour {
+  public:
+    // The four decision weights.
+    struct Weights {
+        int32_t chase = 0, wander = 0, shield = 0, jump = 0;
+        int32_t sum() const { return chase + wander + shield + jump; }
+    };
+    enum class Decision { Chase, Wander, StickDown, StickUp };
+    // What kind of weapon a weapon number is (numbers as in the weapon table).
+    struct WeaponKind {
+        bool close = false, range = false, escape = false;
+    };
+
+    int32_t Level = 5;
+    int32_t R_Cherche = 0, R_Random = 0, R_Shield = 0, R_Jump = 0;
+    Vec2 DirPlayer;
+    Ref<PlayerDirection> Playdir;
+    bool OnePlayerOrSurvival = false;
+    Ref<GameObject> PlayerOne;
+    std::vector<Ref<Human>> OtherStickman;
+    bool IsAvoiding = false;
+    bool Close = false, Range = false, Escape = false;
+    bool IsFollowing = false;
+    bool near = false;
+    bool AI_SurvivalMode = false;
+
+    void OnStart() override;
+    void InitAi();
+    void lul();
+    void WeaponType();
+    void WeaponAbility();
+    void afterAbility();
+    void WaitForAvoid();
+    void AvoidEnd() { IsAvoiding = false; }
+    static void Describe(TypeBuilder<AiDirection>& t);
+
+    // Level 1..9; the shield option; the chased fighter within reach; survival behaviour.
+    static Weights WeightsFor(int level, bool shieldOption, bool isNear, bool survival);
+    // The decision a draw h (0 .. sum - 1) stands for.
+    static Decision Decide(int h, const Weights& w);
+    static WeaponKind KindOf(int weapon);
+    // Where a fighter is: its torso when it has a movement controller, else the object.
+    static Vec2 FighterPoint(const GameObject& fighter);
+
+  private:
+    Vec2 ownPoint() const;
+    void setDirection(Vec2 d);
+    void chaseInSurvival();
+    int drawnWeapon();
+};
+
+}  // namespace game

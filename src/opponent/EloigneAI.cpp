@@ -1,0 +1,44 @@
+#include "opponent/EloigneAI.hpp"
+
+#include "engine/physics/Physics.hpp"
+#include "opponent/AiManaj.hpp"
+
+namespace game {
+
+void EloigneAI::OnStart() {
+    gManag = GameManager::Find(*this);
+    GameManager* gm = gManag.get();
+    // Only a computer opponent listens to the sensors.
+    if (!gm || !gm->OnePlayer) gameObject().setActive(false);
+}
+
+void EloigneAI::OverlapBegin(const Overlap& o) {
+    if (!o.other || o.other->layer() != 11) return;
+    AiCollision = o.other;
+    Invoke("activeObject", 1.2f);
+    desactive = true;
+    setEnabled(true);
+}
+
+void EloigneAI::PhysicsTick() {
+    BoxCollider* box = gameObject().get<BoxCollider>();
+    if (active) {
+        active = false;
+        if (box) box->setEnabled(true);
+        setEnabled(false);
+    }
+    if (desactive) {
+        GameObject* part = AiCollision.get();
+        GameObject* fighter = part ? part->parent() : nullptr;
+        if (AiManaj* m = fighter ? fighter->get<AiManaj>() : nullptr) m->OnAvoidDanger(dirRepousse);
+        desactive = false;
+        if (box) box->setEnabled(false);
+    }
+}
+
+void EloigneAI::Describe(TypeBuilder<EloigneAI>& t) {
+    t.field("dirRepousse", &EloigneAI::dirRepousse, "escape direction sent to the fighter")
+        .method("activeObject", &EloigneAI::activeObject);
+}
+
+}  // namespace game

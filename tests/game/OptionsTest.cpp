@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "app/MatchConfig.hpp"
+#include "app/Options.hpp"
+
+namespace game::test {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(Options, MatchModesLevelsAndWeapons) {
+    std::string error;
+    auto o = app::ParseOptions({"--headless", "--mode", "demo", "--level", "9", "--weapons", "0,1",
+                                "--hash", "--rounds", "2"},
+                               error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->mode, app::Mode::Demo);
+    EXPECT_EQ(o->level, 9);
+    ASSERT_TRUE(o->weapons);
+    EXPECT_EQ((*o->weapons)[0], 0);
+    EXPECT_EQ((*o->weapons)[1], 1);
+    app::MatchConfig c = app::ConfigFromOptions(*o);
+    EXPECT_EQ(c.rounds, 2);
+    EXPECT_EQ(c.ticks, 60000);  // a round's time limit each
+    // The window has no run length: a recording lasts as long as the play.
+    auto w = app::ParseOptions({"--mode", "cpu", "--record", "x.replay"}, error);
+    ASSERT_TRUE(w) << error;
+    EXPECT_EQ(app::ConfigFromOptions(*w).ticks, -1);
+}
+
+TEST(Options, RefusedCombinationsSayWhy) {
+    struct Case {
+        Args args;
+        const char* message;
+    } cases[] = {
+        {{"--mode", "solo"}, "--mode takes duel, cpu or demo"},
+        {{"--mode", "cpu", "--level", "10"}, "--level takes a whole number from 1 to 9"},
+        {{"--level", "3"}, "--level needs --mode cpu or --mode demo"},
+        {{"--mode", "duel", "--level", "3"}, "--level needs --mode cpu"},
+        {{"--weapons", "1"}, "--weapons takes two weapon numbers 0..32"},
+        {{"--weapons", "1,33"}, "--weapons takes two weapon numbers 0..32"},
+        {{"--replay", "a.replay", "--seed", "3"}, "--seed cannot be used with --replay"},
+        {{"--headless", "--replay", "a.replay", "--rounds", "3"}, "--rounds cannot be used"},
+        {{"--hash"}, "--hash needs --headless"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(app::ParseOptions(c.args, error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace game::test

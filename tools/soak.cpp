@@ -1,0 +1,219 @@
+// stickfray_soak: plays many computer-vs-computer rounds headless, over every built weapon
+// pair and every built arena, with the gameplay options and health bars varied, and reports
+// how the rounds ended, any non-finite body state and how long a round takes.
+//
+//   stickfray_soak [--rounds N] [--seed S] [--round-limit TICKS] [--per-match K]
+//
+// Exit code 0: every round ran and no body state was ever non-finite.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Match.hpp"
+#include "app/RegisterGame.hpp"
+#include "app/RoundWatch.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "match/GameBegin.hpp"
+#include "match/WeaponChoose.hpp"
+
+namespace {
+
+struct Settings {
+    int rounds = 2000;
+    uint64_t seed = 1;
+    int64_t roundLimit = 3000;  // ticks (60 s of play) before a round counts as timed out
+    int perMatch = 10;          // rounds per fresh engine
+};
+
+bool ParseArgs(int argc, char** argv, Settings& s) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](long long lo, long long hi, long long& out) {
+            if (i + 1 >= argc) return false;
+            char* end = nullptr;
+            out = std::strtoll(argv[++i], &end, 10);
+            return *end == '\0' && out >= lo && out <= hi;
+        };
+        long long v = 0;
+        if (a == "--rounds" && value(1, 10000000, v)) {
+            s.rounds = static_cast<int>(v);
+        } else if (a == "--seed" && value(0, INT64_MAX, v)) {
+            s.seed = static_cast<uint64_t>(v);
+        } else if (a == "--round-limit" && value(100, 10000000, v)) {
+            s.roundLimit = v;
+        } else if (a == "--per-match" && value(1, 100000, v)) {
+            s.perMatch = static_cast<int>(v);
+        } else {
+            std::fprintf(stderr,
+                         "usage: stickfray_soak [--rounds N] [--seed S] [--round-limit TICKS] "
+                         "[--per-match K]\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+app::Match::Platform Headless() {
+    app::Match::Platform p;
+    p.assetDir = sf::FindAssetDir("stickfray_soak");
+    return p;
+}
+
+// What the match scene has: weapons built on both sides, arenas with a template.
+struct Built {
+    std::vector<int> weapons;
+    std::vector<int> arenas;
+};
+
+bool FindBuilt(Built& b) {
+    app::MatchConfig c;
+    std::string error;
+    int code = 0;
+    auto m = app::Match::Start(c, Headless(), error, code);
+    if (!m) {
+        std::fprintf(stderr, "stickfray_soak: %s\n", error.c_str());
+        return false;
+    }
+    auto* choose = m->world().findFirst<game::weaponChoose>(true);
+    auto* begin = m->world().findFirst<game::GameBegin>(true);
+    for (int n = 1; choose && n <= 32; ++n)
+        if (choose->built(n, false) && choose->built(n, true)) b.weapons.push_back(n);
+    for (int a = 0; begin && a <= game::GameBegin::kArenas; ++a) {
+        int slot = game::GameBegin::TemplateSlot(a);
+        if (a != 21 && slot > 0 && begin->Map[slot]) b.arenas.push_back(a);
+    }
+    return !b.weapons.empty() && !b.arenas.empty();
+}
+
+bool Finite(sf::Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+struct Tally {
+    int rounds = 0, byLife = 0, byZone = 0, byTime = 0;
+    int repairs = 0;    // non-finite body states the engine caught and reset
+    int nonFinite = 0;  // non-finite states still seen after a step
+    std::vector<double> roundSeconds;
+    std::vector<int64_t> roundTicks;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One fresh engine playing `rounds` rounds of one weapon pair on one arena.
+bool PlayMatch(const app::MatchConfig& c, int rounds, int64_t limit, Tally& t) {
+    std::string error;
+    int code = 0;
+    auto m = app::Match::Start(c, Headless(), error, code);
+    if (!m) {
+        std::fprintf(stderr, "stickfray_soak: %s\n", error.c_str());
+        return false;
+    }
+    m->setRecording(false);
+    sf::World& w = m->world();
+    app::RoundWatch watch;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point started = Clock::now();
+    int64_t startTick = 0, seenLoads = w.sceneLoads();
+    int played = 0;
+    m->onTickEnd = [&] {
+        for (sf::RigidBody* rb : w.physics().bodies())
+            if (!Finite(rb->position()) || !Finite(rb->velocity())) {
+                ++t.nonFinite;
+                std::fprintf(stderr, "non-finite state on '%s' at tick %lld\n",
+                             rb->gameObject().path().c_str(),
+                             static_cast<long long>(w.clock().tickCount));
+            }
+        if (watch.tick(w)) {
+            ++t.rounds;
+            ++played;
+            (watch.last()["by"] == "zone" ? t.byZone : t.byLife) += 1;
+        }
+    };
+    while (played < rounds) {
+        m->frame();
+        if (w.sceneLoads() != seenLoads) {  // a round ended and the next one began
+            seenLoads = w.sceneLoads();
+            Clock::time_point now = Clock::now();
+            t.roundSeconds.push_back(std::chrono::duration<double>(now - started).count());
+            t.roundTicks.push_back(w.clock().tickCount - startTick);
+            started = now;
+            startTick = w.clock().tickCount;
+        } else if (w.clock().tickCount - startTick > limit) {
+            ++t.rounds;
+            ++t.byTime;
+            ++played;
+            w.requestLoad("duel");
+            startTick = w.clock().tickCount;
+        }
+    }
+    t.repairs += w.physics().nonFiniteRepairs();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings s;
+    if (!ParseArgs(argc, argv, s)) return 2;
+    app::RegisterGameTypes();
+    sf::SetLogQuiet(true);
+    Built built;
+    if (!FindBuilt(built)) {
+        std::fprintf(stderr, "stickfray_soak: no built weapon or arena to play\n");
+        return 3;
+    }
+    struct Combo {
+        int blue, red, arena;
+    };
+    std::vector<Combo> combos;
+    for (int b : built.weapons)
+        for (int r : built.weapons)
+            for (int a : built.arenas)
+                combos.push_back({b, r, a});
+    const std::vector<std::vector<std::string>> optionSets = {
+        {"gravity", "shield"}, {"gravity"}, {"gravity", "shield", "damage"}, {"shield"}, {}};
+    sf::Random draw(s.seed);
+    Tally t;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point began = Clock::now();
+    for (int batch = 0; t.rounds < s.rounds; ++batch) {
+        const Combo& k = combos[static_cast<size_t>(batch) % combos.size()];
+        app::MatchConfig c;
+        c.seed = s.seed * 1000003u + static_cast<uint64_t>(batch);
+        c.mode = app::Mode::Demo;
+        c.level = draw.rangeInt(1, 9);
+        c.weapons = std::array<int, 2>{k.blue, k.red};
+        c.arena = k.arena;
+        c.healthBars = batch % 2 == 1;
+        c.options = optionSets[static_cast<size_t>(batch / 2) % optionSets.size()];
+        int n = std::min(s.perMatch, s.rounds - t.rounds);
+        if (!PlayMatch(c, n, s.roundLimit, t)) return 3;
+    }
+    double total = std::chrono::duration<double>(Clock::now() - began).count();
+    std::vector<double> ticks(t.roundTicks.begin(), t.roundTicks.end());
+    nlohmann::ordered_json out;
+    out["rounds"] = t.rounds;
+    out["byLife"] = t.byLife;
+    out["byZone"] = t.byZone;
+    out["byTimeLimit"] = t.byTime;
+    out["nonFiniteRepairs"] = t.repairs;
+    out["nonFiniteStates"] = t.nonFinite;
+    out["weapons"] = built.weapons;
+    out["arenas"] = built.arenas;
+    out["medianRoundSeconds"] = Median(t.roundSeconds);
+    out["medianRoundTicks"] = Median(ticks);
+    out["seconds"] = total;
+    std::printf("%s\n", out.dump().c_str());
+    return t.repairs == 0 && t.nonFinite == 0 ? 0 : 1;
+}
