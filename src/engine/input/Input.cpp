@@ -195,6 +195,8 @@ void Input::beginFrame() {
     buildList(true);
     pressedFrame_ = pressedPending_;
     pressedPending_.fill(false);
+    suspendedFrame_ = suspendPending_;
+    suspendPending_ = false;
 }
 
 void Input::beginTick() {
