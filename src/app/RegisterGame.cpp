@@ -1,13 +1,15 @@
 #include "app/RegisterGame.hpp"
 
 #include "arenas/Drift.hpp"
+#include "audio/Sound.hpp"
 #include "combat/Register.hpp"
-#include "engine/render/ScreenAnchor.hpp"
 #include "effects/Register.hpp"
-#include "match/Register.hpp"
-#include "weapons/Register.hpp"
+#include "engine/render/ScreenAnchor.hpp"
 #include "fighter/PlayerDirection.hpp"
+#include "match/Register.hpp"
+#include "menus/Register.hpp"
 #include "state/GameManager.hpp"
+#include "weapons/Register.hpp"
 
 namespace app {
 
@@ -21,6 +23,8 @@ void RegisterGameTypes() {
     game::RegisterCombatTypes(r);
     game::RegisterWeaponTypes(r);
     game::RegisterMatchTypes(r);
+    game::RegisterMenuTypes(r);
+    game::RegisterAudioTypes(r);
 }
 
 }  // namespace app
