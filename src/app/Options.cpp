@@ -36,11 +36,14 @@ std::string UsageText() {
            "{\"tick\":T,\"touch\":{\"id\":I,\"phase\":\"began\",\"x\":px,\"y\":py}}\n"
            "  --every K              headless: report every K ticks as well as at the end\n"
            "  --screenshot FILE.png  headless: write a picture of the game\n"
+           "  --dump-scene           headless: print the scene's objects as JSON lines, with the\n"
+           "                         screen rectangle [x,y,w,h] of each button to tap\n"
            "  --at-tick T            ... after tick T (default: at the end)\n"
            "  --data-dir DIR         keep settings in DIR instead of the user's data folder\n"
            "  --size WxH             screen size in pixels (default 1280x720)\n"
            "\n"
-           "match (what the menu would choose):\n"
+           "match (what the menu would choose; any of these starts a headless run in the match\n"
+           "instead of the menu):\n"
            "  --rounds N             headless: play N rounds, one JSON line per round end\n"
            "  --arena N              arena number 0..41 (21: a random one each round)\n"
            "  --health-bars on|off   fighters keep the damage they take and show health bars\n"
@@ -89,6 +92,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!number(1, 100000000, o.every)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--dump-scene") {
+            o.dumpScene = true;
         } else if (a == "--at-tick") {
             if (!number(0, 100000000, o.screenshotTick)) return std::nullopt;
         } else if (a == "--data-dir") {
@@ -145,16 +150,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         }
     }
     if (!o.headless) {
-        for (const char* f :
-             {"--ticks", "--every", "--at-tick", "--screenshot", "--rounds", "--input"})
+        for (const char* f : {"--ticks", "--every", "--at-tick", "--screenshot", "--rounds",
+                              "--input", "--dump-scene"})
             for (const std::string& a : args)
                 if (a == f) {
                     error = std::string(f) + " needs --headless";
                     return std::nullopt;
                 }
     }
-    if (o.screenshotTick >= 0 && o.screenshot.empty()) {
-        error = "--at-tick needs --screenshot";
+    if (o.screenshotTick >= 0 && o.screenshot.empty() && !o.dumpScene) {
+        error = "--at-tick needs --screenshot or --dump-scene";
         return std::nullopt;
     }
     return o;

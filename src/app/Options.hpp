@@ -18,7 +18,8 @@ struct Options {
     std::string inputFile;
     int64_t every = 0;  // report every K ticks (0: only at the end)
     std::string screenshot;
-    int64_t screenshotTick = -1;
+    int64_t screenshotTick = -1;  // also when --dump-scene prints
+    bool dumpScene = false;
     std::string dataDir;
     int width = 1280, height = 720;
     // Match configuration (what the menu would set).
@@ -26,6 +27,10 @@ struct Options {
     std::optional<int> arena;  // 0..41; 21 draws one
     std::optional<bool> healthBars;
     std::optional<std::vector<std::string>> options;  // gameplay options that are on
+
+    // A headless run with match choices goes straight to the match; otherwise it starts on
+    // the menu, like the game.
+    bool startsInMatch() const { return rounds > 0 || arena || healthBars || options; }
 };
 
 // Parses argv; on a bad flag fills `error` and returns nothing.

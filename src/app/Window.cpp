@@ -85,7 +85,6 @@ int RunWindow(const Options& o, const std::string& argv0) {
     try {
         engine = std::make_unique<sf::Engine>(std::move(eo));
         engine->world().loadNow("Menu");
-        engine->world().loadNow("duel");
     } catch (const sf::AssetError& e) {
         std::fprintf(stderr, "stickfray: broken game data: %s\n", e.what());
         return 3;
