@@ -6,7 +6,8 @@ namespace game {
 
 void Sound::OnStart() {
     Manager = Find("GameManager");
-    gManag = Manager ? Manager->get<GameManager>() : nullptr;
+    GameObject* m = Manager.get();
+    gManag = m ? m->get<GameManager>() : nullptr;
 }
 
 void Sound::FrameTick() {

@@ -24,7 +24,8 @@ float SurvivalScore(const World& w) {
 
 void inGameManag::OnStart() {
     Manager = Find("GameManager");
-    gManag = Manager ? Manager->get<GameManager>() : nullptr;
+    GameObject* m = Manager.get();
+    gManag = m ? m->get<GameManager>() : nullptr;
     GameManager* gm = gManag.get();
     if (!gm) return;
     if (gm->VolumeMusic)

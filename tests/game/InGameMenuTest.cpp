@@ -20,7 +20,7 @@ struct Match : MenuGame {
         world().loadNow("duel");
         frames(5);
     }
-    inGameManag* menu() { return world().findFirst<inGameManag>(); }
+    inGameManag& pauseMenu() { return Only<inGameManag>(); }
     void press(sf::Key k) {
         input().keyEvent(k, true);
         frames(1);
@@ -59,32 +59,32 @@ TEST(InGameMenu, PauseMutesEveryPlayerAndContinueRestoresThem) {
 TEST(InGameMenu, TheSticksIgnoreTheTapsOnThePauseScreen) {
     Match m;
     sf::GameObject* stick = m.find("Left Joystick");
-    sf::Vec2 at = stick->get<sf::ScreenImage>()->anchoredPosition;
+    sf::Vec2 at = Part<sf::ScreenImage>(stick).anchoredPosition;
     // Left of the middle line, where a touch would take the left stick.
     m.tapAt(m.centreOf("PImCol") - sf::Vec2{20, 0});
-    ASSERT_TRUE(m.menu()->paused());
+    ASSERT_TRUE(m.pauseMenu().paused());
     m.tapAt(m.centreOf("Cont") - sf::Vec2{60, 0});
-    ASSERT_FALSE(m.menu()->paused());
+    ASSERT_FALSE(m.pauseMenu().paused());
     m.frames(5);
-    EXPECT_EQ(stick->get<sf::ScreenImage>()->anchoredPosition, at);
+    EXPECT_EQ(Part<sf::ScreenImage>(stick).anchoredPosition, at);
 }
 
 TEST(InGameMenu, EscapeTogglesThePauseAndLosingTheFocusPausesAndSaves) {
     TempDir d("focus");
     Match m(true, true, d.path.string());
     m.press(sf::Key::Pause);
-    EXPECT_TRUE(m.menu()->paused());
+    EXPECT_TRUE(m.pauseMenu().paused());
     m.press(sf::Key::Pause);
-    EXPECT_FALSE(m.menu()->paused());
+    EXPECT_FALSE(m.pauseMenu().paused());
     std::filesystem::remove(d.settings());
     m.input().suspend();
     m.frames(1);
-    EXPECT_TRUE(m.menu()->paused());
+    EXPECT_TRUE(m.pauseMenu().paused());
     EXPECT_TRUE(std::filesystem::exists(d.settings()))
         << "the store is written when the app leaves";
     m.input().suspend();
     m.frames(1);
-    EXPECT_TRUE(m.menu()->paused()) << "a second focus loss keeps the pause";
+    EXPECT_TRUE(m.pauseMenu().paused()) << "a second focus loss keeps the pause";
 }
 
 TEST(InGameMenu, HomeStoresABetterSurvivalScoreAndRestoresTheClock) {
@@ -108,7 +108,7 @@ TEST(InGameMenu, HomeStoresABetterSurvivalScoreAndRestoresTheClock) {
             << c.score << " vs " << c.best;
         EXPECT_EQ(m.world().clock().timeScale, 1);
         EXPECT_EQ(m.world().activeSceneName(), "Menu");
-        EXPECT_FALSE(m.state()->gameObject().get<sf::SoundPlayer>()->mute);
+        EXPECT_FALSE(Part<sf::SoundPlayer>(&m.state()->gameObject()).mute);
     }
 }
 
@@ -120,7 +120,7 @@ TEST(InGameMenu, TheMusicStartsWithItsIntro) {
                                  [](const auto& p) { return p.clip == "music_match_intro"; });
         EXPECT_EQ(intro, music);
         sf::SoundPlayer* loop = m.get<sf::SoundPlayer>("Musique");
-        float wait = m.engine->audio().clipLength(m.menu()->Intro.id) - 0.08f;
+        float wait = m.engine->audio().clipLength(m.pauseMenu().Intro.id) - 0.08f;
         EXPECT_EQ(loop->isPlaying(), music);
         m.frames(static_cast<int>(wait * 60) + 3);
         bool looping = std::any_of(played.begin(), played.end(),

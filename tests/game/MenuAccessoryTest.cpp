@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "MenuFixture.hpp"
 #include "engine/core/Log.hpp"
@@ -51,7 +52,7 @@ TEST(MenuAccessories, TheLockShowsExactlyOverALockedAccessoryOnShow) {
         bool locked;
     } cases[] = {{3, false}, {10, true}, {11, false}, {12, true}, {29, true}};
     for (const Case& c : cases) {
-        g->menu()->SkinBleu = c.accessory - 1;
+        g->menu().SkinBleu = c.accessory - 1;
         g->tap("accessB+");
         EXPECT_EQ(g->shown("Verrou Bleu"), c.locked) << c.accessory;
         EXPECT_FALSE(g->shown("Verrou Rouge"));
@@ -62,7 +63,7 @@ TEST(MenuAccessories, TheVideoUnlockOwnsTheAccessoryOnShowOnce) {
     TempDir d("unlock");
     auto g = MenuWithSkins(d, 1);
     g->tapMode("Un Joueur");
-    g->menu()->SkinRouge = 11;
+    g->menu().SkinRouge = 11;
     g->tap("accessR+");  // accessory 12: UnlockNum 3
     ASSERT_TRUE(g->shown("Verrou Rouge"));
     std::vector<std::string> log;
@@ -104,7 +105,7 @@ TEST(MenuAccessories, TheRandomAwardAddsOnlyBitsNotOwned) {
     EXPECT_EQ(gm->SkinNumber, 0x7FFFFFFF);
     EXPECT_FALSE(all.engine->settings().has(keys::kSkin));
     EXPECT_TRUE(dev.played.empty());
-    EXPECT_FALSE(all.find("SkinSuccess")->get<sf::Sprite>()->enabled);
+    EXPECT_FALSE(Part<sf::Sprite>(all.find("SkinSuccess")).enabled);
     EXPECT_GT(std::count(log.begin(), log.end(), "SKIN déja possede"), 0);
 
     // From the first-launch set, an award stores one new bit in 1..26 and shows the banner.
@@ -120,7 +121,7 @@ TEST(MenuAccessories, TheRandomAwardAddsOnlyBitsNotOwned) {
     EXPECT_GE(added, 1 << 1);
     EXPECT_LE(added, 1 << 26);
     EXPECT_EQ(one.engine->settings().getInt(keys::kSkin, 0), gm->SkinNumber);
-    EXPECT_TRUE(one.find("SkinSuccess")->get<sf::Sprite>()->enabled);
+    EXPECT_TRUE(Part<sf::Sprite>(one.find("SkinSuccess")).enabled);
     auto& dev1 = static_cast<sf::NullAudioDevice&>(one.engine->audio().device());
     ASSERT_FALSE(dev1.played.empty());
     EXPECT_EQ(dev1.played.back().clip, "award");
@@ -135,7 +136,7 @@ TEST(MenuAccessories, OptionsAndOwnedAccessoriesSurviveARestart) {
         g.tap("ShieldCol");
         g.tap("GravCol");
         g.tap("Return");  // the panel stores the options as it closes
-        g.menu()->SkinBleu = 14;
+        g.menu().SkinBleu = 14;
         g.tap("accessB+");  // accessory 15: UnlockNum 6
         g.tap("Verrou Bleu");
         g.state()->RewardUnlockSkin();
@@ -166,8 +167,9 @@ TEST(MenuAccessories, ACorruptSettingsFileStartsWithDefaultsAndIsKeptAside) {
     std::string aside = g.engine->settings().setAside();
     ASSERT_FALSE(aside.empty());
     std::ifstream kept(aside);
-    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "{\"skin\": 5, \"param\": ");
+    std::ostringstream text;
+    text << kept.rdbuf();
+    EXPECT_EQ(text.str(), "{\"skin\": 5, \"param\": ");
     // The game goes on with a working store.
     g.tapMode("Un Joueur");
     g.tap("Param");

@@ -29,12 +29,29 @@ struct TempDir {
     std::string settings() const { return (path / "settings.json").string(); }
 };
 
+// A component of an object that the test needs; a failure (and a stand-in) when it is missing.
+template <class T>
+T& Part(const sf::GameObject* o) {
+    if (T* c = o ? o->get<T>() : nullptr) return *c;
+    ADD_FAILURE() << "missing " << (o ? o->path() : std::string("object"));
+    static T standIn;
+    return standIn;
+}
+
 struct MenuGame : Game {
     explicit MenuGame(uint64_t seed = 1, const std::string& dataDir = "") : Game(seed, dataDir) {
         boot();
         frames(12);  // the menu takes the game state's choices after 0.1 s
     }
-    MenuManager* menu() { return world().findFirst<MenuManager>(); }
+    MenuManager& menu() { return Only<MenuManager>(); }
+    // The one behaviour of a type in the scene (a failure and a stand-in when there is none).
+    template <class T>
+    T& Only() {
+        if (T* b = world().findFirst<T>()) return *b;
+        ADD_FAILURE() << "no behaviour of the wanted type";
+        static T standIn;
+        return standIn;
+    }
     sf::NullAudioDevice& audio() {
         return static_cast<sf::NullAudioDevice&>(engine->audio().device());
     }

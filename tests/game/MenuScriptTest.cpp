@@ -22,11 +22,17 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+// A string field of a dump line ("" when absent).
+std::string Text(const json& o, const char* key) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_string() ? it->get_ref<const std::string&>() : std::string();
+}
+
 // The middle of the rectangle of the active object with this name (or tag), from a dump.
 bool Centre(const std::vector<json>& dump, const std::string& name, sf::Vec2& out,
             bool byTag = false) {
     for (const json& o : dump) {
-        if (o.value(byTag ? "tag" : "name", std::string()) != name) continue;
+        if (Text(o, byTag ? "tag" : "name") != name) continue;
         if (!o.contains("rect") || o["rect"].is_null()) continue;
         const json& r = o["rect"];
         out = {r[0].get<float>() + r[2].get<float>() / 2,
@@ -137,8 +143,8 @@ TEST(MenuScript, TheProgramStartsOnTheMenuAndGoesToTheDuelByTouches) {
     bool redFighter = false, bothSticks = true;
     for (const json& l : r.lines) {
         EXPECT_TRUE(l.contains("scene"));
-        if (l.value("name", "") == "Perso 2") redFighter = l["active"];
-        if (l.value("name", "") == "Left Joystick" || l.value("name", "") == "Right Joystick")
+        if (Text(l, "name") == "Perso 2") redFighter = l["active"];
+        if (Text(l, "name") == "Left Joystick" || Text(l, "name") == "Right Joystick")
             bothSticks = bothSticks && l["active"].get<bool>();
     }
     EXPECT_TRUE(redFighter);

@@ -24,7 +24,7 @@ TEST(Menu, FirstPageThenSelectionPage) {
     EXPECT_TRUE(g.shown("Modes"));
     EXPECT_FALSE(g.shown("Blue Panel"));
     g.tapMode("Un Joueur");
-    MenuManager* m = g.menu();
+    MenuManager* m = &g.menu();
     EXPECT_TRUE(m->OnePlayer);
     EXPECT_FALSE(m->Survival);
     EXPECT_FALSE(g.shown("Modes"));
@@ -42,10 +42,10 @@ TEST(Menu, AiLevelCyclesOneToNine) {
     } cases[] = {{9, 1}, {0, 1}, {4, 5}};
     OnePlayerMenu g;
     for (const Case& c : cases) {
-        g.menu()->AiLevel = c.before;
+        g.menu().AiLevel = c.before;
         g.tap("AiLevel");
-        EXPECT_EQ(g.menu()->AiLevel, c.after) << c.before;
-        EXPECT_EQ(g.menu()->textLevelAi->text, "CPU Lv" + std::to_string(c.after));
+        EXPECT_EQ(g.menu().AiLevel, c.after) << c.before;
+        EXPECT_EQ(g.menu().textLevelAi->text, "CPU Lv" + std::to_string(c.after));
     }
 }
 
@@ -58,7 +58,7 @@ TEST(Menu, ArenaArrowsWrapAndSurvivalFlipsBetweenItsTwoArenas) {
                  {true, "map+", -1, -2}, {true, "map+", -2, -1}, {true, "map-", -1, -2},
                  {true, "map-", -2, -1}};
     OnePlayerMenu g;
-    MenuManager* m = g.menu();
+    MenuManager* m = &g.menu();
     for (const Case& c : cases) {
         m->Survival = c.survival;
         (c.survival ? m->mapSurvival : m->mapBattle) = c.before;
@@ -88,21 +88,23 @@ TEST(Menu, WeaponLabelsAndTheSameRandomButton) {
                  {0, 0, "WeaponBlue-", 32, "Arm Cannon", 21, false},
                  {8, 1, "WeaponBlue+", 9, "Boxing Gloves", 17, false}};
     OnePlayerMenu g;
-    MenuManager* m = g.menu();
+    MenuManager* m = &g.menu();
     for (const Case& c : cases) {
         m->ArmeBleu = c.blue;
         m->ArmeRouge = c.red;
         m->RandomSameWeapon = true;
         g.tap(c.arrow);
         EXPECT_EQ(m->ArmeBleu, c.expected);
-        EXPECT_EQ(m->WeaponBlueText->text, c.label);
-        EXPECT_EQ(m->WeaponBlueText->fontSize, c.size);
+        sf::TextLabel* label = m->WeaponBlueText.get();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text, c.label);
+        EXPECT_EQ(label->fontSize, c.size);
         EXPECT_EQ(g.shown("randomSame Button"), c.sameRandomShown) << c.label;
         // Any weapon other than Random on either side switches same-random off.
         EXPECT_EQ(m->RandomSameWeapon, c.sameRandomShown);
         int pictures = 0;
         for (game::ArmeBleu* a : g.world().findAll<game::ArmeBleu>(false))
-            if (a->gameObject().get<sf::Sprite>()->enabled) {
+            if (Part<sf::Sprite>(&a->gameObject()).enabled) {
                 EXPECT_EQ(a->num, c.expected);
                 ++pictures;
             }
@@ -123,21 +125,21 @@ TEST(Menu, BodyColourTintsThePreviewAndPicksTheOutlineColour) {
                  {0, "skinB-", 14, {0, 0, 0, 1}, sf::Color::White()},
                  {6, "skinB+", 7, {0, 0, 1, 1}, sf::Color::Black()}};
     OnePlayerMenu g;
-    MenuManager* m = g.menu();
+    MenuManager* m = &g.menu();
     for (const Case& c : cases) {
         m->ColorBleu = c.before;
         g.tap(c.arrow);
         EXPECT_EQ(m->ColorBleu, c.index);
         EXPECT_EQ(m->spritePerso1->color, c.body) << c.index;
         EXPECT_EQ(m->RealBlueColor, c.body);
-        EXPECT_EQ(m->outlineBleu->get<sf::Sprite>()->color, c.outline) << c.index;
+        EXPECT_EQ(Part<sf::Sprite>(m->outlineBleu.get()).color, c.outline) << c.index;
     }
     EXPECT_EQ(BodyColor(20), sf::Color::White());
 }
 
 TEST(Menu, AccessoryOneTakesTheBodyColourEvenAfterAColourChange) {
     OnePlayerMenu g;
-    MenuManager* m = g.menu();
+    MenuManager* m = &g.menu();
     m->SkinBleu = 0;
     g.tap("accessB+");
     sf::Sprite* one = SpriteOf(g.world(), "Accessoire Bleu 1");
@@ -154,7 +156,7 @@ TEST(Menu, GoRefusesALockedAccessoryOrAnArenaNotBuilt) {
     } cases[] = {{12, 0}, {3, 22}, {3, -5}};
     for (const Case& c : cases) {
         OnePlayerMenu g;
-        MenuManager* m = g.menu();
+        MenuManager* m = &g.menu();
         m->SkinBleu = c.accessory - 1;
         g.tap("accessB+");
         if (c.arena >= 0) {
@@ -174,7 +176,7 @@ TEST(Menu, GoRefusesALockedAccessoryOrAnArenaNotBuilt) {
 
 TEST(Menu, GoHandsTheChoicesOverAndLoadsTheMatch) {
     OnePlayerMenu g;
-    MenuManager* m = g.menu();
+    MenuManager* m = &g.menu();
     g.tap("WeaponRed-");  // Random
     g.tap("skinY+");
     g.tap("Outline Rouge");
@@ -205,7 +207,7 @@ TEST(Menu, ArenasThatAlwaysPlayWithHealthBars) {
     } cases[] = {{22, true}, {39, true}, {3, false}};
     for (const Case& c : cases) {
         OnePlayerMenu g;
-        MenuManager* m = g.menu();
+        MenuManager* m = &g.menu();
         m->mapBattle = c.arena - 1;
         g.tap("map+");
         // As if the arena were built: its preview loses the coming-soon mark.
@@ -221,9 +223,9 @@ TEST(Menu, ArenasThatAlwaysPlayWithHealthBars) {
 TEST(Menu, ModeButtonsWaitForThePageTransition) {
     MenuGame g;
     g.tap("Un Joueur");
-    g.menu()->runButton("Deux Joueurs", "Player2");  // under the first one's lock: nothing
-    EXPECT_TRUE(g.menu()->OnePlayer);
-    EXPECT_EQ(g.menu()->textLevelAi->text, "CPU Lv5");
+    g.menu().runButton("Deux Joueurs", "Player2");  // under the first one's lock: nothing
+    EXPECT_TRUE(g.menu().OnePlayer);
+    EXPECT_EQ(g.menu().textLevelAi->text, "CPU Lv5");
     g.frames(30);
     g.tap("Home");
     g.frames(5);
@@ -234,7 +236,7 @@ TEST(Menu, ModeButtonsWaitForThePageTransition) {
 TEST(Menu, SurvivalKeepsHealthBarsAndHidesTheirButton) {
     MenuGame g;
     g.tapMode("Fight");
-    MenuManager* m = g.menu();
+    MenuManager* m = &g.menu();
     EXPECT_TRUE(m->Survival);
     EXPECT_EQ(m->mapSurvival, -1);
     EXPECT_FALSE(g.shown("Coeur Bouton"));
@@ -256,7 +258,7 @@ TEST(Menu, SurvivalKeepsHealthBarsAndHidesTheirButton) {
 
 TEST(Menu, SoundButtonsMusicWaitsForGoEffectsAtOnce) {
     MenuGame g;
-    MenuManager* m = g.menu();
+    MenuManager* m = &g.menu();
     ASSERT_TRUE(m->VolumeMusic);
     EXPECT_TRUE(m->source->isPlaying());
     g.tap("sonM");
