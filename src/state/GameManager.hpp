@@ -73,7 +73,8 @@ class GameManager : public Behaviour {
     // Accessories: the rewarded video's payout in the menu, the random award at round ends,
     // and hiding the award banner again.
     void RewardUnlockSkin();
-    void AddSkinRandom();
+    // Virtual so that a test can see who calls it.
+    virtual void AddSkinRandom();
     void desactivateSkin();
 
     static void Describe(TypeBuilder<GameManager>& t);
