@@ -20,9 +20,9 @@ bool ParseInt(const std::string& s, int64_t lo, int64_t hi, int64_t& out) {
 std::string UsageText() {
     return "usage: stickfray [options]\n"
            "\n"
-           "Plays Stickfray in a window. With --headless the same game runs with no window and\n"
-           "no sound on a fixed virtual clock (60 frames, 50 physics ticks per second) and\n"
-           "prints what happens as JSON lines.\n"
+           "Plays Stickfray in a window, starting on the menu. With --headless the same game runs\n"
+           "with no window and no sound on a fixed virtual clock (60 frames, 50 physics ticks per\n"
+           "second) and prints what happens as JSON lines, each naming its scene.\n"
            "\n"
            "options:\n"
            "  --help                 show this text\n"
