@@ -6,6 +6,7 @@
 #include "app/Match.hpp"
 #include "app/Report.hpp"
 #include "app/RoundWatch.hpp"
+#include "app/SceneDump.hpp"
 #include "app/ScriptInput.hpp"
 #include "engine/core/Log.hpp"
 
@@ -23,27 +24,30 @@ int Fail(const std::string& message, int code) {
 }  // namespace
 
 int RunHeadless(const Options& o, const std::string& argv0, std::ostream& out) {
-    auto print = [&](const json& j) { out << j.dump() << "\n"; };
     std::string error;
     int code = 0;
     ScriptInput script;
     if (!o.inputFile.empty() && !script.load(o.inputFile, error)) return Fail(error, 2);
     ReplayFile tape;
-    if (!o.replayFile.empty() && !ReplayFile::Load(o.replayFile, tape, error))
-        return Fail(error, 2);
+    if (!o.replayFile.empty() && !ReplayFile::Load(o.replayFile, tape, error)) return Fail(error, 2);
 
     sf::SetLogQuiet(true);
     Match::Platform platform;
     platform.assetDir = sf::FindAssetDir(argv0);
     platform.dataDir = o.dataDir;
-    std::unique_ptr<Match> match =
-        o.replayFile.empty() ? Match::Start(ConfigFromOptions(o), std::move(platform), error, code)
-                             : Match::Replay(tape, std::move(platform), error, code);
+    std::unique_ptr<Match> match = o.replayFile.empty()
+                                       ? Match::Start(ConfigFromOptions(o), std::move(platform), error, code)
+                                       : Match::Replay(tape, std::move(platform), error, code);
     if (!match) return Fail(error, code);
     match->setScript(&script);
     sf::Engine& engine = match->engine();
     sf::World& world = match->world();
     const MatchConfig& config = match->config();
+    // Every line says which scene it comes from.
+    auto print = [&](json j) {
+        j["scene"] = world.activeSceneName();
+        out << j.dump() << "\n";
+    };
     // A recording from the window has no set length: it lasts as long as its input.
     int64_t ticks = config.ticks >= 0 ? config.ticks : static_cast<int64_t>(tape.ticks.size());
     auto withHash = [&](json j) {
@@ -59,6 +63,9 @@ int RunHeadless(const Options& o, const std::string& argv0, std::ostream& out) {
         j["fighters"] = FightersJson(world);
         return j;
     };
+    auto dump = [&] {
+        for (const json& line : SceneObjectsJson(world)) print(line);
+    };
     match->onTickEnd = [&] {
         int64_t t = world.clock().tickCount;
         if (o.every > 0 && t % o.every == 0 && t < ticks) print(fighters());
@@ -67,7 +74,7 @@ int RunHeadless(const Options& o, const std::string& argv0, std::ostream& out) {
             if (rounds.rounds() >= config.rounds) finished = true;
         }
     };
-    bool shotDone = false;
+    bool shotDone = false, dumpDone = false;
     auto shoot = [&] {
         if (!engine.screenshot(o.screenshot, &error)) {
             std::fprintf(stderr, "stickfray: screenshot failed: %s\n", error.c_str());
@@ -76,16 +83,22 @@ int RunHeadless(const Options& o, const std::string& argv0, std::ostream& out) {
         shotDone = true;
         return true;
     };
-    while (world.clock().tickCount < ticks && !finished) {
+    // A paused match stops the tick clock: frames are budgeted too (60 frames per 50 ticks,
+    // plus ten seconds), so a run that pauses still ends.
+    const int64_t maxFrames = ticks * 6 / 5 + 600;
+    while (world.clock().tickCount < ticks && !finished && !engine.app().quitRequested() &&
+           world.clock().frameCount < maxFrames) {
         if (!match->frame()) {
-            std::fprintf(stderr,
-                         "stickfray: the replay's input ended at tick %lld, before its match did\n",
+            std::fprintf(stderr, "stickfray: the replay's input ended at tick %lld, before its match did\n",
                          static_cast<long long>(world.clock().tickCount));
             break;
         }
-        if (!o.screenshot.empty() && !shotDone && o.screenshotTick >= 0 &&
-            world.clock().tickCount >= o.screenshotTick && !shoot())
-            return 1;
+        bool due = o.screenshotTick >= 0 && world.clock().tickCount >= o.screenshotTick;
+        if (due && !o.screenshot.empty() && !shotDone && !shoot()) return 1;
+        if (due && o.dumpScene && !dumpDone) {
+            dump();
+            dumpDone = true;
+        }
     }
     if (config.rounds > 0) {
         json s;
@@ -102,8 +115,8 @@ int RunHeadless(const Options& o, const std::string& argv0, std::ostream& out) {
         print(withHash(fighters()));
     }
     if (!o.screenshot.empty() && !shotDone && !shoot()) return 1;
-    if (!o.recordFile.empty() && !match->recorder().file().save(o.recordFile, error))
-        return Fail(error, 1);
+    if (o.dumpScene && !dumpDone) dump();
+    if (!o.recordFile.empty() && !match->recorder().file().save(o.recordFile, error)) return Fail(error, 1);
     return 0;
 }
 

@@ -113,6 +113,11 @@ MatchConfig ConfigFromOptions(const Options& o) {
     c.ticks =
         o.headless ? (o.ticks >= 0 ? o.ticks : (o.rounds > 0 ? 30000LL * o.rounds : 3000)) : -1;
     c.screen = {static_cast<float>(o.width), static_cast<float>(o.height)};
+    // The game starts on its menu; match choices on the command line go straight to a match.
+    c.start = (!o.headless && !o.mode && !o.weapons && !o.arena && !o.healthBars && !o.options) ||
+                      (o.headless && !o.startsInMatch())
+                  ? "menu"
+                  : "duel";
     return c;
 }
 

@@ -20,9 +20,9 @@ bool ParseInt(const std::string& s, int64_t lo, int64_t hi, int64_t& out) {
 std::string UsageText() {
     return "usage: stickfray [options]\n"
            "\n"
-           "Plays Stickfray in a window. With --headless the same game runs with no window and\n"
-           "no sound on a fixed virtual clock (60 frames, 50 physics ticks per second) and\n"
-           "prints what happens as JSON lines.\n"
+           "Plays Stickfray in a window, starting on the menu. With --headless the same game runs\n"
+           "with no window and no sound on a fixed virtual clock (60 frames, 50 physics ticks per\n"
+           "second) and prints what happens as JSON lines, each naming its scene.\n"
            "\n"
            "options:\n"
            "  --help                 show this text\n"
@@ -36,11 +36,14 @@ std::string UsageText() {
            "{\"tick\":T,\"touch\":{\"id\":I,\"phase\":\"began\",\"x\":px,\"y\":py}}\n"
            "  --every K              headless: report every K ticks as well as at the end\n"
            "  --screenshot FILE.png  headless: write a picture of the game\n"
+           "  --dump-scene           headless: print the scene's objects as JSON lines, with the\n"
+           "                         screen rectangle [x,y,w,h] of each button to tap\n"
            "  --at-tick T            ... after tick T (default: at the end)\n"
            "  --data-dir DIR         keep settings in DIR instead of the user's data folder\n"
            "  --size WxH             screen size in pixels (default 1280x720)\n"
            "\n"
-           "match (what the menu would choose):\n"
+           "match (what the menu would choose; any of these starts a headless run in the match\n"
+           "instead of the menu):\n"
            "  --rounds N             headless: play N rounds, one JSON line per round end\n"
            "  --arena N              arena number 0..41 (21: a random one each round)\n"
            "  --health-bars on|off   fighters keep the damage they take and show health bars\n"
@@ -101,6 +104,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!number(1, 100000000, o.every)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--dump-scene") {
+            o.dumpScene = true;
         } else if (a == "--at-tick") {
             if (!number(0, 100000000, o.screenshotTick)) return std::nullopt;
         } else if (a == "--data-dir") {
@@ -205,16 +210,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
     }
     if (!o.headless) {
-        for (const char* f :
-             {"--ticks", "--every", "--at-tick", "--screenshot", "--rounds", "--input", "--hash"})
+        for (const char* f : {"--ticks", "--every", "--at-tick", "--screenshot", "--rounds", "--input",
+                              "--hash", "--dump-scene"})
             for (const std::string& a : args)
                 if (a == f) {
                     error = std::string(f) + " needs --headless";
                     return std::nullopt;
                 }
     }
-    if (o.screenshotTick >= 0 && o.screenshot.empty()) {
-        error = "--at-tick needs --screenshot";
+    if (o.screenshotTick >= 0 && o.screenshot.empty() && !o.dumpScene) {
+        error = "--at-tick needs --screenshot or --dump-scene";
         return std::nullopt;
     }
     return o;

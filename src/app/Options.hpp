@@ -22,7 +22,8 @@ struct Options {
     std::string inputFile;
     int64_t every = 0;  // report every K ticks (0: only at the end)
     std::string screenshot;
-    int64_t screenshotTick = -1;
+    int64_t screenshotTick = -1;  // also when --dump-scene prints
+    bool dumpScene = false;
     std::string dataDir;
     int width = 1280, height = 720;
     // Match configuration (what the menu would set).
@@ -37,6 +38,12 @@ struct Options {
     std::string recordFile;
     std::string replayFile;
     bool hash = false;  // headless: physics state hash at round ends and at the end
+
+    // A headless run with match choices goes straight to the match; otherwise it starts on
+    // the menu, like the game.
+    bool startsInMatch() const {
+        return rounds > 0 || arena || healthBars || options || mode || weapons || !replayFile.empty();
+    }
 };
 
 // Parses argv; on a bad flag fills `error` and returns nothing.

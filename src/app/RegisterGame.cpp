@@ -1,12 +1,14 @@
 #include "app/RegisterGame.hpp"
 
 #include "arenas/Drift.hpp"
+#include "audio/Sound.hpp"
 #include "combat/Register.hpp"
 #include "effects/Register.hpp"
 #include "engine/render/ScreenAnchor.hpp"
 #include "fighter/PlayerDirection.hpp"
 #include "match/Register.hpp"
 #include "opponent/Register.hpp"
+#include "menus/Register.hpp"
 #include "state/GameManager.hpp"
 #include "weapons/Register.hpp"
 
@@ -23,6 +25,8 @@ void RegisterGameTypes() {
     game::RegisterWeaponTypes(r);
     game::RegisterMatchTypes(r);
     game::RegisterOpponentTypes(r);
+    game::RegisterMenuTypes(r);
+    game::RegisterAudioTypes(r);
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "fighter/JoystickTouchController.hpp"
 
+#include "engine/Picking.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/SceneRenderer.hpp"
@@ -71,6 +72,8 @@ void StickSide::ended(const Touch& t) {
 }
 
 namespace {
+constexpr int kInterfaceLayer = 5;
+
 void Dispatch(World& w, StickSide* left, StickSide& right) {
     if (!w.hasInput()) return;
     Input& in = w.input();
@@ -78,11 +81,15 @@ void Dispatch(World& w, StickSide* left, StickSide& right) {
     float half = static_cast<float>(static_cast<int>(screen.x) / 2);
     for (const Touch& t : in.tickTouches()) {
         switch (t.phase) {
-            case TouchPhase::Began:
+            case TouchPhase::Began: {
+                // A tap on an interface button (the pause button) is not for the sticks.
+                GameObject* button = PickAtScreen(w, t.position);
+                if (button && button->layer() == kInterfaceLayer) break;
                 // A touch exactly on the middle line belongs to neither stick.
                 if (left && t.position.x < half) left->began(t, screen, true);
                 if (t.position.x > half) right.began(t, screen, false);
                 break;
+            }
             case TouchPhase::Moved:
                 if (left) left->moved(t);
                 right.moved(t);

@@ -2,6 +2,7 @@
 
 #include "match/Endgame.hpp"
 #include "match/GameBegin.hpp"
+#include "match/InGameManag.hpp"
 #include "match/WeaponChoose.hpp"
 
 namespace game {
@@ -11,6 +12,8 @@ void RegisterMatchTypes(TypeRegistry& r) {
     r.add<weaponChoose>("weaponChoose");
     r.add<endgame>("endgame");
     r.add<roundGo>("roundGo");
+    r.add<inGameManag>("inGameManag");
+    r.add<removeQuitButton>("removeQuitButton");
 }
 
 }  // namespace game

@@ -1,10 +1,13 @@
 #include "state/GameManager.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Settings.hpp"
+#include "engine/render/Components.hpp"
 #include "state/Markers.hpp"
 #include "state/SkinOrientation.hpp"
+#include "state/SkinManager.hpp"
 
 namespace game {
 
@@ -45,6 +48,8 @@ void GameManager::OnLoad() {
 
 void GameManager::FrameTick() {
     if (!world().hasInput()) return;
+    // Players expect what they chose to be kept when the app leaves the screen.
+    if (world().input().suspended() && world().hasSettings()) world().settings().save();
     for (const Touch& t : world().input().frameTouches())
         if (t.phase == TouchPhase::Began) checkTouch(t.position);
 }
@@ -66,7 +71,70 @@ void GameManager::SaveParam() {
 
 void GameManager::AffichageGdp() {}
 void GameManager::checkTouch(Vec2) {}
-void GameManager::AddSkinRandom() {}
+
+namespace {
+
+// Stores the owned set plus bit k and reads it back, as every unlock does.
+int32_t StoreWithBit(World& w, int32_t set, int32_t k) {
+    if (!w.hasSettings()) return set | static_cast<int32_t>(1u << k);
+    Settings& store = w.settings();
+    store.setInt(keys::kSkin, static_cast<int32_t>(static_cast<int64_t>(set) + (int64_t{1} << k)));
+    return store.getInt(keys::kSkin, 1);
+}
+
+}  // namespace
+
+void GameManager::RewardUnlockSkin() {
+    World& w = world();
+    LogInfo("VERROU");
+    int32_t k = BlueVerrou ? SkinManager::UnlockNumOnShow<SkinBleu>(w)
+                           : SkinManager::UnlockNumOnShow<SkinRouge>(w);
+    if (k < 0 || k > 30) {
+        LogWarning("accessory unlock: bit " + std::to_string(k) + " is outside 0..30");
+    } else if (SkinManager::Owns(SkinNumber, k)) {
+        LogInfo("SKIN déja possédé");
+    } else {
+        LogInfo("Skin déverrouillé");
+        SkinNumber = StoreWithBit(w, SkinNumber, k);
+        for (SkinBleu* m : w.findAll<SkinBleu>(false))
+            if (m->UnlockNum == k) m->Accessible = true;
+        for (SkinRouge* m : w.findAll<SkinRouge>(false))
+            if (m->UnlockNum == k) m->Accessible = true;
+    }
+    if (SkinManager* catalogue = w.findFirst<SkinManager>()) catalogue->activeSkin();
+}
+
+void GameManager::AddSkinRandom() {
+    World& w = world();
+    Random& r = w.random();
+    if (r.rangeInt(0, 9) != 1) return;
+    int32_t k = r.rangeInt(1, 26);
+    if (SkinManager::Owns(SkinNumber, k)) {
+        LogInfo("SKIN déja possede");
+        return;
+    }
+    LogInfo("New SKIN");
+    SkinNumber = StoreWithBit(w, SkinNumber, k);
+    GameObject* banner = w.find("SkinSuccess");
+    if (banner)
+        if (auto* s = banner->get<Sprite>()) s->enabled = true;
+    SkinWinAffiche = banner;
+    if (GameObject* fx = w.find("SoundEffect")) source = fx->get<SoundPlayer>();
+    if (SoundPlayer* p = source.get()) p->playOneShot(successSound, 1.0f);
+    if (Survival) {
+        if (banner) {
+            Vec3 at = banner->localPosition();
+            banner->setLocalPosition({-150.24f, -116.44f, at.z});
+        }
+        Invoke("desactivateSkin", 2.0f);
+    }
+}
+
+void GameManager::desactivateSkin() {
+    if (!Survival || world().activeSceneName() != "duel") return;
+    if (GameObject* banner = world().find("SkinSuccess"))
+        if (auto* s = banner->get<Sprite>()) s->enabled = false;
+}
 
 void GameManager::Describe(TypeBuilder<GameManager>& t) {
     t.field("nombreParty", &GameManager::nombreParty, "rounds since the menu was left")
@@ -105,7 +173,8 @@ void GameManager::Describe(TypeBuilder<GameManager>& t) {
         .field("EnergyShield", &GameManager::EnergyShield)
         .field("Damage", &GameManager::Damage)
         .field("Gravity", &GameManager::Gravity)
-        .field("Param", &GameManager::Param);
+        .field("Param", &GameManager::Param)
+        .method("desactivateSkin", &GameManager::desactivateSkin);
 }
 
 void RegisterStateTypes(TypeRegistry& r) {
@@ -120,6 +189,7 @@ void RegisterStateTypes(TypeRegistry& r) {
     r.add<teleportable>("teleportable");
     r.add<skip>("skip");
     r.add<SkinOrientation>("SkinOrientation");
+    r.add<SkinManager>("SkinManager");
 }
 
 }  // namespace game

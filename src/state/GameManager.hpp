@@ -66,11 +66,16 @@ class GameManager : public Behaviour {
     void GetParam();
     void SaveParam();
 
-    // Consent and advert activation, and the accessory calls: filled in by the advert and
-    // accessory features; the game state only calls them.
+    // Consent and advert activation: filled in by the advert feature.
     void AffichageGdp();
     void checkTouch(Vec2 screenPos);
-    void AddSkinRandom();
+
+    // Accessories: the rewarded video's payout in the menu, the random award at round ends,
+    // and hiding the award banner again.
+    void RewardUnlockSkin();
+    // Virtual so that a test can see who calls it.
+    virtual void AddSkinRandom();
+    void desactivateSkin();
 
     static void Describe(TypeBuilder<GameManager>& t);
 };

@@ -203,7 +203,7 @@ TEST(WindowReplay, LastRoundIsWatchedExactlyThenTheMatchGoesOn) {
     EXPECT_EQ(live->world().clock().frameCount, paused + 1);
 }
 
-TEST(WindowReplay, AnyPressLeavesTheDemoForATwoPlayerDuel) {
+TEST(WindowReplay, AnyPressLeavesTheDemoForTheMenu) {
     app::Options o;
     o.mode = app::Mode::Demo;
     Screen s(o);
@@ -215,21 +215,11 @@ TEST(WindowReplay, AnyPressLeavesTheDemoForATwoPlayerDuel) {
     EXPECT_FALSE(s.play->attract());
     app::Match* live = s.play->live();
     ASSERT_NE(live, nullptr);
-    EXPECT_EQ(live->config().mode, app::Mode::Duel);
-    EXPECT_EQ(live->world().activeSceneName(), "duel");  // no menu to go to yet
+    EXPECT_EQ(live->world().activeSceneName(), "Menu");
+    // Nobody is computer-played any more: the menu decides the next match.
     for (int i = 0; i < 30; ++i)
         s.play->frame();
-    int humans = 0;
-    for (PlayerDirection* pd : live->world().findAll<PlayerDirection>(false))
-        if (pd->IsHuman) {
-            ++humans;
-            EXPECT_FALSE(pd->AI);
-        }
-    EXPECT_EQ(humans, 2);
-    // Now keys are the players' own.
-    live->engine().input().keyEvent(sf::Key::Left1, true);
-    s.play->frame();
-    EXPECT_EQ(s.play->live(), live);
+    EXPECT_TRUE(live->world().findAll<PlayerDirection>(false).empty());
 }
 
 }  // namespace

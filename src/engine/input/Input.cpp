@@ -199,6 +199,8 @@ void Input::beginFrame() {
     }
     pressedFrame_ = pressedPending_;
     pressedPending_.fill(false);
+    suspendedFrame_ = suspendPending_;
+    suspendPending_ = false;
 }
 
 void Input::beginTick() {

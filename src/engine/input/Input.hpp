@@ -57,6 +57,9 @@ class Input {
     // Key went down in this frame.
     bool pressed(Key k) const { return k < Key::Count && pressedFrame_[static_cast<size_t>(k)]; }
     bool held(Key k) const { return k < Key::Count && held_[static_cast<size_t>(k)]; }
+    // The app lost the focus or went to the background since the previous frame (a match
+    // pauses, the settings are saved).
+    bool suspended() const { return suspendedFrame_; }
 
     // --- what the platform feeds ---
     // Sizes that are not positive and finite are ignored.
@@ -68,6 +71,8 @@ class Input {
     void fingerUp(int64_t key, Vec2 norm);
     // Every finger lets go (focus lost, app to background).
     void releaseAll();
+    // The app lost the focus or is going to the background; seen by the next frame.
+    void suspend() { suspendPending_ = true; }
     void keyEvent(Key k, bool down);
     // Sticks longer than 1 are shortened to 1; a side other than 0 or 1 is ignored.
     void setControllerStick(int side, std::optional<Vec2> v);
@@ -113,6 +118,7 @@ class Input {
     std::vector<Touch> owedF_, owedT_;
     bool anyHeld_ = false;  // Key::Any held on its own (a key without a name of its own)
     std::optional<std::vector<Touch>> replayFrame_, replayTick_;
+    bool suspendPending_ = false, suspendedFrame_ = false;
 };
 
 }  // namespace sf

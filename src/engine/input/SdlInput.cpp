@@ -70,6 +70,7 @@ bool SdlInput::handle(const SDL_Event& e) {
             return onWindow(e);
         case SDL_APP_WILLENTERBACKGROUND:
             releaseEverything();
+            input_.suspend();
             return true;
         case SDL_CONTROLLERDEVICEADDED:
             addPad(e.cdevice.which);
@@ -166,6 +167,9 @@ bool SdlInput::onKey(const SDL_Event& e) {
 bool SdlInput::onWindow(const SDL_Event& e) {
     switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            releaseEverything();
+            input_.suspend();
+            return true;
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
             releaseEverything();

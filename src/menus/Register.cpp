@@ -1,0 +1,23 @@
+#include "menus/Register.hpp"
+
+#include "menus/ButtonPress.hpp"
+#include "menus/MenuManager.hpp"
+#include "menus/MenuMarkers.hpp"
+#include "menus/ParamManager.hpp"
+#include "menus/TransisionScene.hpp"
+#include "menus/TransitionInScene.hpp"
+#include "menus/ViewFit.hpp"
+
+namespace game {
+
+void RegisterMenuTypes(TypeRegistry& r) {
+    r.add<MenuManager>("MenuManager");
+    r.add<ParamManager>("ParamManager");
+    r.add<transitionInScene>("transitionInScene");
+    r.add<TransisionScene>("TransisionScene");
+    r.add<ComingSoon>("ComingSoon");
+    r.add<ButtonPress>("ButtonPress");
+    r.add<ViewFit>("ViewFit");
+}
+
+}  // namespace game
