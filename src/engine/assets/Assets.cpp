@@ -341,6 +341,7 @@ void AssetLibrary::validateTemplate(const std::string& name) {
     s.scenes = this;
     World w(s);
     Builder b(*this, w, const_cast<Scene*>(&w.activeScene()));
+    b.setStandalone(true);
     b.buildTemplateInstance(name, nullptr);
 }
 
