@@ -70,7 +70,8 @@ class GameManager : public Behaviour {
     // accessory features; the game state only calls them.
     void AffichageGdp();
     void checkTouch(Vec2 screenPos);
-    void AddSkinRandom();
+    // Virtual so that a test can see who calls it.
+    virtual void AddSkinRandom();
 
     static void Describe(TypeBuilder<GameManager>& t);
 };
