@@ -123,8 +123,8 @@ struct BrokenCase {
     const char* scene;   // scenes/first.json
     const char* crate;   // templates/crate.json, or null
     const char* file;    // expected in the message
-    const char* object;  // expected as "object '...'", or null
-    const char* field;   // the message's field starts with it
+    const char* object;  // the message's object starts with it, or null
+    const char* field;   // the message's field starts with it, or null
 };
 
 const char* kCrate = R"({"format": 1, "params": {"n": 1}, "root": {"name": "Crate"}})";
@@ -180,6 +180,12 @@ const BrokenCase kBroken[] = {
     {"missing format", R"({"objects": []})", nullptr, "scenes/first.json", nullptr, "format"},
     {"wrong format", R"({"format": 2, "objects": []})", nullptr, "scenes/first.json", nullptr,
      "format"},
+    {"template that contains itself", R"({"format": 1, "objects": [{"template": "crate"}]})",
+     R"({"format": 1, "root": {"name": "Crate", "children": [{"template": "crate"}]}})",
+     "templates/crate.json", "Crate", nullptr},
+    {"syntax error", "{\"format\": 1,\n \"objects\": [}", nullptr, "scenes/first.json:2:", nullptr,
+     nullptr},
+    {"list at the top", R"([{"name": "A"}])", nullptr, "scenes/first.json", nullptr, nullptr},
     {"template without format", R"({"format": 1, "objects": [{"template": "crate"}]})",
      R"({"root": {"name": "Crate"}})", "templates/crate.json", nullptr, "format"},
 };
@@ -200,10 +206,12 @@ TEST_F(AssetsTest, BrokenDataNamesTheFileTheObjectAndTheField) {
         ASSERT_FALSE(message.empty()) << "loaded without complaint";
         EXPECT_EQ(message.rfind(c.file, 0), 0u) << message;
         if (c.object) {
-            EXPECT_NE(message.find(std::string("object '") + c.object + "'"), std::string::npos)
+            EXPECT_NE(message.find(std::string("object '") + c.object), std::string::npos)
                 << message;
         }
-        EXPECT_NE(message.find(std::string("field '") + c.field), std::string::npos) << message;
+        if (c.field) {
+            EXPECT_NE(message.find(std::string("field '") + c.field), std::string::npos) << message;
+        }
     }
 }
 

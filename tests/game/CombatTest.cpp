@@ -183,6 +183,18 @@ TEST(WeaponHits, UntaggedContactsAndPartsWithoutLifeOnlyResetTheTimers) {
     EXPECT_NEAR(rig.life->Hp, 0.7f, 1e-5f);
 }
 
+TEST(WeaponHits, SparksStillShowingRestartOnlyForAWeakPoint) {
+    for (std::string tag : {"pointfaible", "tete", "membre", "arme"}) {
+        SCOPED_TRACE(tag);
+        HitRig rig;
+        rig.ready();
+        rig.sparks->setActive(true);
+        rig.hit(rig.part[tag], 4);
+        EXPECT_EQ(rig.emitter->startLifetime > 0, tag == "pointfaible");
+        EXPECT_TRUE(rig.sparks->activeSelf());
+    }
+}
+
 struct PushCase {
     const char* tag;
     Vec2 point;

@@ -380,5 +380,77 @@ TEST(Effects, RisingBurstSettlesAtItsSizeAndRestartsFromNothing) {
     EXPECT_NEAR(o->localScale().y, 0.5f, 1e-6f);
 }
 
+TEST(Effects, HitHidesAfterItsDelayOncePerContact) {
+    FxRig rig;
+    sf::GameObject* o = rig.object("Arrow");
+    auto* d = rig.world().addBehaviour<DestroyOnHit>(o);
+    rig.frames(1);
+    d->ContactBegin(FxRig::with(o));
+    rig.frames(3);
+    d->ContactBegin(FxRig::with(o));
+    rig.frames(2);
+    EXPECT_TRUE(o->activeSelf());
+    rig.frames(1);  // 0.1 s after the first contact
+    EXPECT_FALSE(o->activeSelf());
+    o->setActive(true);
+    rig.frames(3);  // 0.1 s after the second one, even though it was hidden meanwhile
+    EXPECT_FALSE(o->activeSelf());
+}
+
+TEST(Effects, GrowingCircleAndSwitchesResetWhenShown) {
+    FxRig rig;
+    sf::GameObject* o = rig.object("Shock");
+    o->setActive(false);
+    auto* g = rig.world().addBehaviour<explosionHitBox>(o);
+    g->tailleFixe = 2;
+    g->Inc = 0.5f;
+    sf::GameObject* push = rig.object("Push");
+    push->setActive(false);
+    sf::GameObject* flash = rig.object("Flash");
+    flash->setActive(false);
+    rig.world().addBehaviour<explsionActiveKnockBack>(o)->KnockBack = push;
+    rig.world().addBehaviour<BombEffector>(o)->Effet = flash;
+    o->setActive(true);
+    EXPECT_TRUE(push->activeSelf());
+    EXPECT_TRUE(flash->activeSelf());
+    EXPECT_FLOAT_EQ(o->localScale().x, 2);
+    rig.ticks(3);
+    EXPECT_FLOAT_EQ(o->localScale().x, 3);  // 2, 2.5, 3
+    EXPECT_FLOAT_EQ(g->taille, 3.5f);
+    o->setActive(false);
+    EXPECT_FLOAT_EQ(o->localScale().x, 2);
+    EXPECT_TRUE(push->activeSelf());  // the shown objects end themselves
+}
+
+TEST(Effects, BurstDropsWhereItsCarrierMeetsTheArena) {
+    for (int layer : {10, 8}) {
+        SCOPED_TRACE(layer);
+        FxRig rig;
+        sf::GameObject* burst = rig.object("Montagne");
+        burst->setRotation(30);
+        burst->setActive(false);
+        sf::GameObject* body = rig.object("Collision");
+        body->setActive(false);
+        sf::GameObject* o = rig.object("Carrier", {4, -2});
+        auto* app = rig.world().addBehaviour<MontagneApp>(o);
+        app->Montagne_ = burst;
+        app->MontagneCollision = body;
+        sf::GameObject* ground = rig.object("Ground");
+        ground->setLayer(layer);
+        sf::Overlap ov;
+        ov.other = ground;
+        app->OverlapBegin(ov);
+        bool drops = layer == 10;
+        EXPECT_EQ(burst->activeSelf(), drops);
+        EXPECT_EQ(body->activeSelf(), drops);
+        EXPECT_EQ(o->activeSelf(), !drops);
+        if (drops) {
+            EXPECT_EQ(burst->position().xy(), Vec2(4, -2));
+            EXPECT_EQ(body->position().xy(), Vec2(4, -2));
+            EXPECT_FLOAT_EQ(body->rotation(), 30);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace game::test

@@ -346,6 +346,25 @@ TEST(MatchSetup, OutlinesWhitenJointsOfBlackFightersOrRemoveThem) {
     }
 }
 
+TEST(MatchSetup, SpinnerTurnsAfterAHundredAndFiftyTicksInADrawnDirection) {
+    std::set<float> turns;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        Sandbox sb(seed);
+        sf::GameObject* o = sb.object("Spinner");
+        auto* spin = sb.world().addBehaviour<roundGo>(o);
+        spin->turnSpeed = 2;
+        sb.ticks(150);
+        EXPECT_FLOAT_EQ(o->rotation(), 0);
+        EXPECT_GE(spin->sens, -5);
+        EXPECT_LE(spin->sens, 4);
+        sb.ticks(10);
+        float turn = spin->sens > 0 ? -2.0f : 2.0f;
+        EXPECT_NEAR(o->rotation(), 10 * turn, 1e-3f) << "sens " << spin->sens;
+        turns.insert(turn);
+    }
+    EXPECT_EQ(turns.size(), 2u);
+}
+
 // --- weapon assignment --------------------------------------------------------------------
 
 // Both fighters carrying every weapon object of the table, inactive and removable, plus

@@ -203,6 +203,45 @@ TEST(WeaponScheme, EachWeaponReadsItsFightersStick) {
     }
 }
 
+TEST(WeaponScheme, SteeringPushesWithTheDirectionOfThePreviousTick) {
+    WeaponRig rig;
+    auto* w = rig.weapon<ProbeWeapon>(false);
+    w->maniment = 100;
+    rig.stick(0, Vec2{1, 0});
+    rig.ticks(1);
+    sf::RigidBody* body = w->gameObject().get<sf::RigidBody>();
+    EXPECT_EQ(body->velocity(), Vec2(0, 0));  // the first tick pushes with no direction yet
+    const float step = 100 * 0.02f * 0.02f / body->mass();
+    rig.ticks(1);
+    EXPECT_NEAR(body->velocity().x, step, 1e-6f);
+    rig.stick(0, std::nullopt);
+    rig.ticks(1);
+    EXPECT_NEAR(body->velocity().x, 2 * step, 1e-6f);  // one more push after the release
+    rig.ticks(1);
+    EXPECT_NEAR(body->velocity().x, 2 * step, 1e-6f);
+}
+
+TEST(WeaponScheme, BodyHandOffSwitchesTheFightersOwnControllers) {
+    WeaponRig rig;
+    auto* w = rig.weapon<ProbeWeapon>(false);
+    auto* foot = rig.world().addBehaviour<Pied>(rig.object("Pied"));
+    auto* balance = rig.world().addBehaviour<Equilibre>(rig.object("Corps"));
+    auto* leg = rig.world().addBehaviour<Jambe>(rig.object("Jambe"));
+    w->PiedScriptDesactive = {foot};
+    w->CorpsScriptDesactive = {balance};
+    w->JambeScriptDesactive = {leg};
+    w->setAttack(0);
+    for (sf::Behaviour* b :
+         {static_cast<sf::Behaviour*>(foot), static_cast<sf::Behaviour*>(balance),
+          static_cast<sf::Behaviour*>(leg)})
+        EXPECT_FALSE(b->enabled());
+    w->setAttack(1);
+    for (sf::Behaviour* b :
+         {static_cast<sf::Behaviour*>(foot), static_cast<sf::Behaviour*>(balance),
+          static_cast<sf::Behaviour*>(leg)})
+        EXPECT_TRUE(b->enabled());
+}
+
 // --- the sword ----------------------------------------------------------------------------
 
 struct SwordRig : WeaponRig {
