@@ -270,6 +270,7 @@ TEST_F(AssetsTest, ParametersAndOverridesShapeAnInstance) {
     AssetProbe* plain = probe("plain crate", 1);
     ASSERT_NE(plain, nullptr);
     EXPECT_FLOAT_EQ(plain->ratio, 1);
+    ASSERT_NE(probe("plain crate", 0), nullptr);
     EXPECT_EQ(probe("plain crate", 0)->text, "n=1, plain");
     EXPECT_EQ(world->find("plain crate")->findChild("Lid/Hinge"), nullptr);
 }
@@ -304,6 +305,7 @@ TEST_F(AssetsTest, NestedTemplatesAndEveryKindOfReference) {
     EXPECT_EQ(innerProbe->target.get(), post);  // ".." climbs out of the inner root
     EXPECT_EQ(innerProbe->body.get(), post->get<RigidBody>());
     // Relative paths start at the instance's root wherever they are written.
+    ASSERT_TRUE(probe("Pair/Inner/Lid") && probe("Pair") && probe("Watcher"));
     EXPECT_EQ(probe("Pair/Inner/Lid")->target.get(), pair);
     EXPECT_EQ(probe("Pair")->target.get(), world->find("Anchor"));  // "@" finds any object
 
@@ -381,6 +383,7 @@ TEST_F(AssetsTest, LoadRequestTakesEffectAtTheEndOfTheFrameAndKeptObjectsSurvive
     ASSERT_NE(probe("Keeper"), nullptr);
     EXPECT_EQ(probe("Keeper")->count, 7);
     EXPECT_NE(keeper->findChild("Badge"), nullptr);
+    ASSERT_NE(probe("Fresh"), nullptr);
     EXPECT_EQ(probe("Fresh")->target.get(), keeper);  // the new scene can refer to it
     size_t before = log.size();
     world->runFrame(5);

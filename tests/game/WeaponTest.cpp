@@ -343,7 +343,7 @@ TEST(Sword, SpentGaugeStopsTheLegsUntilItRefills) {
     rig.fire({1, 0}, 120);
     ASSERT_EQ(rig.sword->RecupHit, 100);
     rig.stick(0, Vec2{1, 0});
-    bool spent = false, steering = false;
+    bool spent = false, steering = false, steeringBeforeFull = false;
     for (int t = 121; t < 121 + 2000 && !(steering && !rig.sword->zeroAtteintGaz); ++t) {
         rig.tickTo(*rig.sword, t);
         if (rig.sword->zeroAtteintGaz) spent = true;
@@ -354,10 +354,12 @@ TEST(Sword, SpentGaugeStopsTheLegsUntilItRefills) {
         if (spent && rig.sword->Powerhit == Vec2(0.5f, 0)) {
             EXPECT_LE(rig.sword->Propulsion, -3.1f);
             steering = true;
+            steeringBeforeFull |= rig.sword->zeroAtteintGaz;
         }
     }
     EXPECT_TRUE(spent);
     EXPECT_TRUE(steering);
+    EXPECT_TRUE(steeringBeforeFull);  // from -3.1 on, before the gauge is full again
     EXPECT_FALSE(rig.sword->zeroAtteintGaz);
     EXPECT_LE(rig.sword->Propulsion, Sword::kFull);
     EXPECT_EQ(rig.gauge->startColor, rig.colors[0]);
@@ -376,6 +378,7 @@ TEST(Sword, RefillCountsAndOvershoot) {
         rig.sword->Propulsion = c.from;
         for (int k = 1; k < c.callsToFull; ++k) {
             rig.sword->recupstate();
+            EXPECT_NEAR(rig.sword->Propulsion, c.from - 0.2512f * static_cast<float>(k), 1e-4f);
             EXPECT_GT(rig.sword->Propulsion, Sword::kFull) << k;
         }
         rig.sword->recupstate();

@@ -248,6 +248,10 @@ TEST(PassThrough, FourthBumpPassesThroughForEightyTicks) {
     EXPECT_EQ(rig.part->layer(), 20);
     rig.ticks(1);
     EXPECT_EQ(rig.part->layer(), 8);
+    // The part passes from a count of 70 on.
+    rig.pass->invincib = 50;
+    rig.pass->ContactBegin(ZonesRig::contact(other));
+    EXPECT_EQ(rig.part->layer(), 20);
 }
 
 TEST(PassThrough, WeaponHitStunsBothTorsoParts) {
