@@ -225,6 +225,27 @@ TEST_F(AssetsTest, BrokenSceneLeavesTheWorldUsable) {
     EXPECT_EQ(world->find("A"), nullptr);
 }
 
+TEST_F(AssetsTest, BrokenTemplateAtRunTimeIsLoggedAndLeavesNothingBehind) {
+    write("templates/crate.json", R"({"format": 1, "root": {"name": "Crate", "children": [
+      {"name": "Lid", "behaviours": [{"type": "AssetProbe", "target": "Nowhere"}]}]}})");
+    write("scenes/first.json", R"({"format": 1, "objects": [{"name": "Holder"}]})");
+    load("first");
+    std::vector<std::string> lines;
+    SetLogCapture(&lines);
+    EXPECT_EQ(world->instantiate("crate"), nullptr);
+    EXPECT_EQ(world->instantiate("crate", world->find("Holder")), nullptr);
+    world->runFrame(5);
+    world->runFrame(5);
+    SetLogCapture(nullptr);
+    EXPECT_EQ(world->find("Crate"), nullptr);
+    EXPECT_EQ(world->find("Lid"), nullptr);
+    EXPECT_TRUE(world->find("Holder")->children().empty());
+    EXPECT_EQ(count("Lid.load"), 0);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("templates/crate.json: object 'Crate/Lid'"), std::string::npos)
+        << lines[0];
+}
+
 // --- templates ------------------------------------------------------------------------------
 
 TEST_F(AssetsTest, ParametersAndOverridesShapeAnInstance) {

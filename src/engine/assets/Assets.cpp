@@ -321,7 +321,14 @@ void AssetLibrary::buildScene(World& world, Scene& scene, const std::string& nam
 GameObject* AssetLibrary::instantiate(World& world, const std::string& templateName,
                                       GameObject* parent) {
     Builder b(*this, world, const_cast<Scene*>(&world.activeScene()));
-    return b.buildTemplateInstance(templateName, parent);
+    try {
+        return b.buildTemplateInstance(templateName, parent);
+    } catch (const AssetError& e) {
+        // A round must not die on a broken template: nothing of it stays.
+        LogError(std::string("template not built: ") + e.what());
+        b.discard();
+        return nullptr;
+    }
 }
 
 void AssetLibrary::validateScene(const std::string& name) {

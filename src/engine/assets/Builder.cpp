@@ -796,6 +796,12 @@ GameObject* Builder::lookup(const std::string& path, const Scope& scope) const {
     return scope.root->findChild(path);
 }
 
+void Builder::discard() {
+    if (!built_.empty()) world_.destroy(built_.front());
+    built_.clear();
+    fixups_.clear();
+}
+
 bool Builder::leavesBatch(const std::string& path, const Scope& scope) const {
     if (path.empty()) return false;
     if (path[0] == '@' || path[0] == '/' || scope.scene) return true;

@@ -28,6 +28,8 @@ class Builder {
     // paths, ".." above its root) name objects of the scene it will be placed in and are
     // left unresolved; every reference inside it is still checked.
     void setStandalone(bool on) { standalone_ = on; }
+    // Destroys whatever a failed build left (the first object built holds all the others).
+    void discard();
 
     struct Scope {
         GameObject* root = nullptr;  // template instance root
