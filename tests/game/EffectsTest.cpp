@@ -331,6 +331,24 @@ TEST(Effects, FollowUpWhenHiddenTakesThePlaceAndTurn) {
     }
 }
 
+TEST(Effects, FollowUpsOfAnUnloadedSceneGoWithIt) {
+    for (bool followUpFirst : {true, false}) {
+        FxRig rig;
+        ShowCounter* next = nullptr;
+        if (followUpFirst) next = rig.followUp("Next");
+        sf::GameObject* o = rig.object("Rocket");
+        auto* a = rig.world().addBehaviour<activeWhenDesactivate>(o);
+        if (!followUpFirst) next = rig.followUp("Next");
+        a->ObjectActivable = next->owner();
+        rig.ticks(1);
+        rig.world().loadNow("duel");  // every hook of the old scene's objects runs once more
+        rig.ticks(2);
+        EXPECT_EQ(rig.find("Next"), nullptr);
+        EXPECT_EQ(rig.find("Rocket"), nullptr);
+        EXPECT_NE(rig.find("Perso"), nullptr);
+    }
+}
+
 TEST(Effects, PoseResetRestoresTheAuthoredPoseOnlyOnceRecorded) {
     for (bool weapon : {false, true}) {
         FxRig rig;
