@@ -9,6 +9,7 @@
 
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/render/Components.hpp"
 
 namespace sf::test {
 namespace {
@@ -257,11 +258,14 @@ TEST_F(AssetsTest, ParametersAndOverridesShapeAnInstance) {
           {"type": "AssetProbe", "count": "$n", "text": "n=${n}, ${label}", "tint": "$tint",
            "target": "Lid", "list": [".", "Lid/Knob"]},
           {"type": "AssetProbe", "text": "second", "ratio": 1}],
-        "children": [{"name": "Lid", "children": [{"name": "Knob"}]}]}})");
+        "children": [{"name": "Lid", "children": [{"name": "Knob"}],
+                      "colliders": [{"type": "box", "size": [1, 1]}, {"type": "circle", "radius": 2}],
+                      "sprite": {"color": [0, 0, 1, 1], "flipX": true}}]}})");
     write("scenes/first.json", R"({"format": 1, "objects": [
       {"template": "crate", "params": {"label": "red", "n": 3}, "position": [4, 5],
        "overrides": {".": {"behaviours": {"AssetProbe#1": {"ratio": 2.5}}},
-                     "Lid": {"children": [{"name": "Hinge"}]},
+                     "Lid": {"children": [{"name": "Hinge"}], "colliders": {"1": {"radius": 3}},
+                             "sprite": {"color": [1, 0, 0, 1]}},
                      "Lid/Knob": {"tag": "handle"}}},
       {"template": "crate"}]})");
     load("first");
@@ -286,6 +290,12 @@ TEST_F(AssetsTest, ParametersAndOverridesShapeAnInstance) {
     ASSERT_NE(red->findChild("Lid/Hinge"), nullptr);
     EXPECT_NE(red->findChild("Lid/Knob"), nullptr);  // children are added, not replaced
     EXPECT_EQ(red->findChild("Lid/Knob")->tag, "handle");
+    // Components are patched field by field; lists of colliders by index.
+    GameObject* lid = red->findChild("Lid");
+    EXPECT_EQ(lid->get<Sprite>()->color, Color(1, 0, 0, 1));
+    EXPECT_TRUE(lid->get<Sprite>()->flipX);
+    EXPECT_EQ(lid->get<BoxCollider>()->size, Vec2(1, 1));
+    EXPECT_FLOAT_EQ(lid->get<CircleCollider>()->radius, 3);
 
     // The other instance of the same template is untouched by the first one's changes.
     AssetProbe* plain = probe("plain crate", 1);
