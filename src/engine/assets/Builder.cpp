@@ -57,7 +57,10 @@ void Substitute(Json& j, const Json& params, const Where& w) {
 // and the field (behaviour fields as "Type.field") of a value that uses an unknown one.
 void SubstituteObject(Json& j, const Json& params, const std::string& file,
                       const std::string& parentPath) {
-    if (!j.is_object()) return Substitute(j, params, Where{file, parentPath, ""});
+    if (!j.is_object()) {
+        Substitute(j, params, Where{file, parentPath, ""});
+        return;
+    }
     if (j.contains("name")) Substitute(j["name"], params, Where{file, parentPath, "name"});
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
                        : j.contains("template")                    ? std::string("?")
