@@ -14,19 +14,22 @@ void weaponChoose::OnStart() {
     if (!gm) return;
     Random& r = w.random();
     // Only weapons whose objects exist can be drawn (while any does).
-    auto draw = [&](bool red) {
-        bool any = false;
+    auto anyBuilt = [&](bool red) {
         for (int n = 1; n <= kWeaponCount; ++n)
-            any = any || built(n, red);
+            if (built(n, red)) return true;
+        return false;
+    };
+    auto usable = [&](int choose, bool red) { return !anyBuilt(red) || built(choose + 1, red); };
+    auto draw = [&](bool red) {
         int c = r.rangeInt(0, 31);
-        for (int guard = 0; any && !built(c + 1, red) && guard < 100000; ++guard)
+        for (int guard = 0; !usable(c, red) && guard < 100000; ++guard)
             c = r.rangeInt(0, 31);
         return c;
     };
     if (gm->weaponB == 0) Choose1 = draw(false);
     if (gm->weaponR == 0) {
         Choose2 = draw(true);
-        if (gm->weaponB == 0 && gm->RandomSameWeapon && built(Choose1 + 1, true)) Choose2 = Choose1;
+        if (gm->weaponB == 0 && gm->RandomSameWeapon && usable(Choose1, true)) Choose2 = Choose1;
     }
     for (SkinBleu* s : w.findAll<SkinBleu>(true))
         if (s->num == gm->AccesorieB) s->gameObject().setActive(true);
@@ -41,12 +44,14 @@ void weaponChoose::OnStart() {
     for (const WeaponInfo& wi : WeaponTable()) {
         if (wi.number == 0) continue;
         if (gm->weaponB == wi.number || Choose1 == wi.number - 1)
-            for (const char* n : wi.blue) activate(n);
+            for (const char* n : wi.blue)
+                activate(n);
     }
     for (const WeaponInfo& wi : WeaponTable()) {
         if (wi.number == 0) continue;
         if (gm->weaponR == wi.number || Choose2 == wi.number - 1)
-            for (const char* n : wi.red) activate(n);
+            for (const char* n : wi.red)
+                activate(n);
     }
     for (Effacable* e : w.findAll<Effacable>(true))
         if (!e->gameObject().activeInHierarchy()) w.destroy(&e->gameObject());
@@ -72,11 +77,12 @@ void weaponChoose::Describe(TypeBuilder<weaponChoose>& t) {
             for (int k = 0; k < 2; ++k)
                 if (const char* n = names[k]) {
                     std::string key = n;
-                    t.custom(key,
-                             [key](weaponChoose& b, FieldSource& s) {
-                                 FieldCodec<Ref<GameObject>>::read(b.objects[key], s);
-                             },
-                             "reference", "weapon object");
+                    t.custom(
+                        key,
+                        [key](weaponChoose& b, FieldSource& s) {
+                            FieldCodec<Ref<GameObject>>::read(b.objects[key], s);
+                        },
+                        "reference", "weapon object");
                 }
 }
 

@@ -376,7 +376,14 @@ void AssetLibrary::buildScene(World& world, Scene& scene, const std::string& nam
 GameObject* AssetLibrary::instantiate(World& world, const std::string& templateName,
                                       GameObject* parent) {
     Builder b(*this, world, const_cast<Scene*>(&world.activeScene()));
-    return b.buildTemplateInstance(templateName, parent);
+    try {
+        return b.buildTemplateInstance(templateName, parent);
+    } catch (const AssetError& e) {
+        // A round must not die on a broken template: nothing of it stays.
+        LogError(std::string("template not built: ") + e.what());
+        b.discard();
+        return nullptr;
+    }
 }
 
 void AssetLibrary::validateScene(const std::string& name) {
@@ -396,6 +403,7 @@ void AssetLibrary::validateTemplate(const std::string& name) {
     s.scenes = this;
     World w(s);
     Builder b(*this, w, const_cast<Scene*>(&w.activeScene()));
+    b.setStandalone(true);
     b.buildTemplateInstance(name, nullptr);
 }
 

@@ -73,7 +73,8 @@ class AssetLibrary : public SceneSource {
         return it == project_.links.end() ? std::string() : it->second;
     }
 
-    // Builds a scene or template into a throwaway world to check it (the asset test).
+    // Builds a scene or template into a throwaway world to check it (the asset test). A
+    // template on its own leaves the references to the scene around it unchecked.
     void validateScene(const std::string& name);
     void validateTemplate(const std::string& name);
 

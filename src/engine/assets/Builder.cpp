@@ -17,7 +17,8 @@ const std::set<std::string> kInstanceKeys = {"template", "params", "overrides", 
                                              "tag",      "layer",  "active",    "position",
                                              "rotation", "scale",  "doc"};
 
-// Replaces "$name" values and "${name}" inside strings by template parameters.
+// Replaces "$name" values and "${name}" inside strings by template parameters; `w` says
+// where the value sits, for messages.
 void Substitute(Json& j, const Json& params, const Where& w) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
@@ -49,6 +50,49 @@ void Substitute(Json& j, const Json& params, const Where& w) {
         // A nested instance's own parameters are substituted, its template is expanded later.
         for (auto it = j.begin(); it != j.end(); ++it)
             Substitute(it.value(), params, w);
+    }
+}
+
+// Substitutes the parameters in an object description and its children, naming the object
+// and the field (behaviour fields as "Type.field") of a value that uses an unknown one.
+void SubstituteObject(Json& j, const Json& params, const std::string& file,
+                      const std::string& parentPath) {
+    if (!j.is_object()) {
+        Substitute(j, params, Where{file, parentPath, ""});
+        return;
+    }
+    if (j.contains("name")) Substitute(j["name"], params, Where{file, parentPath, "name"});
+    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
+                       : j.contains("template")                    ? std::string("?")
+                                                                   : std::string("Object");
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        Json& v = it.value();
+        if (k == "name") continue;
+        if (k == "children" && v.is_array()) {
+            for (auto& c : v)
+                SubstituteObject(c, params, file, path);
+        } else if (k == "behaviours" && v.is_array()) {
+            for (size_t i = 0; i < v.size(); ++i) {
+                Json& b = v[i];
+                std::string slot = "behaviours[" + std::to_string(i) + "]";
+                if (!b.is_object()) {
+                    Substitute(b, params, Where{file, path, slot});
+                    continue;
+                }
+                if (b.contains("type"))
+                    Substitute(b["type"], params, Where{file, path, slot + ".type"});
+                std::string type = b.contains("type") && b["type"].is_string()
+                                       ? b["type"].get<std::string>()
+                                       : slot;
+                for (auto f = b.begin(); f != b.end(); ++f)
+                    if (f.key() != "type")
+                        Substitute(f.value(), params, Where{file, path, type + "." + f.key()});
+            }
+        } else {
+            Substitute(v, params, Where{file, path, k});
+        }
     }
 }
 
@@ -262,7 +306,7 @@ Json Builder::expandTemplate(const Json& instance, const Where& w, std::string& 
         }
     }
     Json root = d.json["root"];
-    Substitute(root, params, tw);
+    SubstituteObject(root, params, fileOut, "");
     if (instance.contains("overrides")) {
         const Json& ov = instance["overrides"];
         if (!ov.is_object()) w.with("overrides").fail("expected {path: {fields}}");
@@ -755,6 +799,26 @@ GameObject* Builder::lookup(const std::string& path, const Scope& scope) const {
     return scope.root->findChild(path);
 }
 
+void Builder::discard() {
+    if (!built_.empty()) world_.destroy(built_.front());
+    built_.clear();
+    fixups_.clear();
+}
+
+bool Builder::leavesBatch(const std::string& path, const Scope& scope) const {
+    if (path.empty()) return false;
+    if (path[0] == '@' || path[0] == '/' || scope.scene) return true;
+    // Leading ".." steps that climb above the outermost object built here.
+    const GameObject* o = scope.root;
+    size_t start = 0;
+    while (o && path.compare(start, 2, "..") == 0 &&
+           (start + 2 == path.size() || path[start + 2] == '/')) {
+        o = o->parent();
+        start += 3;
+    }
+    return !o;
+}
+
 void Builder::resolveAll() {
     for (Fixup& f : fixups_) {
         std::string p = f.path;
@@ -765,6 +829,7 @@ void Builder::resolveAll() {
             p = p.substr(0, hash);
         }
         GameObject* target = lookup(p, *f.scope);
+        if (!target && standalone_ && leavesBatch(p, *f.scope)) continue;
         if (!target) f.where.fail("reference '" + f.path + "' names no object");
         if (!f.resolve(target, index))
             f.where.fail("object '" + target->path() + "' has no " + f.wanted + " for this field");

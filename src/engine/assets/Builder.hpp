@@ -24,6 +24,12 @@ class Builder {
         : lib_(lib), world_(world), scene_(scene) {}
     void buildSceneFile(const std::string& relPath);
     GameObject* buildTemplateInstance(const std::string& name, GameObject* parent);
+    // A template built on its own, to check it: references that leave it ("@Name", scene
+    // paths, ".." above its root) name objects of the scene it will be placed in and are
+    // left unresolved; every reference inside it is still checked.
+    void setStandalone(bool on) { standalone_ = on; }
+    // Destroys whatever a failed build left (the first object built holds all the others).
+    void discard();
 
     struct Scope {
         GameObject* root = nullptr;  // template instance root
@@ -41,6 +47,7 @@ class Builder {
                         const Where& w);
     void resolveAll();
     GameObject* lookup(const std::string& path, const Scope& scope) const;
+    bool leavesBatch(const std::string& path, const Scope& scope) const;
     ArtPtr readArtRef(const Json& j, const Where& w);
 
     struct Fixup {
@@ -56,6 +63,7 @@ class Builder {
     std::vector<Fixup> fixups_;
     std::vector<GameObject*> built_;
     std::vector<std::unique_ptr<Art>> inlineArt_;
+    bool standalone_ = false;
 };
 
 }  // namespace sf
