@@ -25,6 +25,9 @@ class Component : public Object {
     // Called when the object's world scale changed.
     virtual void onScaleChanged() {}
     virtual void onLayerChanged() {}
+    // Lets go of engine resources (physics bodies, joints) while every object still exists;
+    // the world calls it on every component before it is torn down.
+    virtual void releaseEngineResources() {}
     virtual const char* kindName() const = 0;
 
   private:

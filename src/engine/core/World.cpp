@@ -28,20 +28,19 @@ World::World(Services services, uint64_t seed) : services_(services), random_(se
 }
 
 World::~World() {
-    // Tear down without running hooks: components release their engine resources only.
+    // Tear down without running hooks. Engine resources go first, joints before bodies,
+    // while every object still exists; then the objects themselves.
     calls_.clear();
     startQueue_.clear();
     behaviours_.clear();
-    for (auto& o : objects_) {
-        // Joints before bodies, so Box2D never frees a joint under us.
-        for (auto& c : o->components_)
-            if (auto* j = dynamic_cast<Joint*>(c.get())) j->onActiveChanged(false);
-    }
     for (auto& o : objects_)
         for (auto& c : o->components_)
-            registry_.remove(c.get());
+            if (dynamic_cast<Joint*>(c.get())) c->releaseEngineResources();
     for (auto& o : objects_)
-        registry_.remove(o.get());
+        for (auto& c : o->components_) c->releaseEngineResources();
+    for (auto& o : objects_)
+        for (auto& c : o->components_) registry_.remove(c.get());
+    for (auto& o : objects_) registry_.remove(o.get());
     objects_.clear();
     if (services_.physics) services_.physics->setWorld(nullptr);
 }
@@ -439,11 +438,14 @@ void World::destroyNow(GameObject* o) {
             behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b),
                               behaviours_.end());
         }
-    // Joints go before bodies and colliders.
+    // Joints go before bodies and colliders, and engine resources before the components,
+    // so that no component looks at a half-destroyed neighbour.
     for (auto& c : o->components_)
         if (dynamic_cast<Joint*>(c.get())) c->onActiveChanged(false);
     for (auto& c : o->components_)
         c->onActiveChanged(false);
+    for (auto& c : o->components_)
+        c->releaseEngineResources();
     for (auto& c : o->components_)
         registry_.remove(c.get());
     o->components_.clear();

@@ -367,6 +367,15 @@ Collider::~Collider() {
     }
 }
 
+void Collider::releaseEngineResources() {
+    destroyFixtures();
+    if (ownStatic_) {
+        if (PhysicsWorld* p = phys()) p->b2()->DestroyBody(ownStatic_);
+        ownStatic_ = nullptr;
+    }
+    attached_ = nullptr;
+}
+
 void Collider::destroyFixtures() {
     for (b2Fixture* f : fixtures_)
         f->GetBody()->DestroyFixture(f);

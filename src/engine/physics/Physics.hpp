@@ -89,6 +89,7 @@ class RigidBody : public Component {
 
     void onActiveChanged(bool active) override;
     void onTransformChanged() override;
+    void releaseEngineResources() override { destroyBody(); }
 
   private:
     friend class PhysicsWorld;
@@ -144,6 +145,7 @@ class Collider : public Component {
     void onTransformChanged() override;
     void onScaleChanged() override;
     void onLayerChanged() override;
+    void releaseEngineResources() override;
     // Rebuilds the Box2D fixtures from the current shape, scale and placement.
     void rebuild();
 
@@ -230,6 +232,7 @@ class Joint : public Component {
     void setAnchor(Vec2 a);
     void setConnectedAnchor(Vec2 a);
     void onActiveChanged(bool active) override;
+    void releaseEngineResources() override { destroyJoint(); }
     // Rebuilds the Box2D joint (after anchors or bodies changed).
     void rebuild();
     b2Joint* b2() const { return joint_; }
