@@ -51,7 +51,7 @@ std::string UsageText() {
            "                         (an empty list turns all three off)\n"
            "  --mode duel|cpu|demo   duel: two players; cpu: you play blue (right stick, arrow\n"
            "                         keys) against the computer; demo: the computer plays both\n"
-           "                         sides (in the window any key or touch starts a duel)\n"
+           "                         sides (in the window any key or touch goes to the menu)\n"
            "  --level L              computer level 1..9 for cpu and demo (default 5)\n"
            "  --weapons B,R          weapon numbers of blue and red (0: a random built weapon)\n"
            "\n"
