@@ -29,15 +29,16 @@ int RunHeadless(const Options& o, const std::string& argv0, std::ostream& out) {
     ScriptInput script;
     if (!o.inputFile.empty() && !script.load(o.inputFile, error)) return Fail(error, 2);
     ReplayFile tape;
-    if (!o.replayFile.empty() && !ReplayFile::Load(o.replayFile, tape, error)) return Fail(error, 2);
+    if (!o.replayFile.empty() && !ReplayFile::Load(o.replayFile, tape, error))
+        return Fail(error, 2);
 
     sf::SetLogQuiet(true);
     Match::Platform platform;
     platform.assetDir = sf::FindAssetDir(argv0);
     platform.dataDir = o.dataDir;
-    std::unique_ptr<Match> match = o.replayFile.empty()
-                                       ? Match::Start(ConfigFromOptions(o), std::move(platform), error, code)
-                                       : Match::Replay(tape, std::move(platform), error, code);
+    std::unique_ptr<Match> match =
+        o.replayFile.empty() ? Match::Start(ConfigFromOptions(o), std::move(platform), error, code)
+                             : Match::Replay(tape, std::move(platform), error, code);
     if (!match) return Fail(error, code);
     match->setScript(&script);
     sf::Engine& engine = match->engine();
@@ -64,7 +65,8 @@ int RunHeadless(const Options& o, const std::string& argv0, std::ostream& out) {
         return j;
     };
     auto dump = [&] {
-        for (const json& line : SceneObjectsJson(world)) print(line);
+        for (const json& line : SceneObjectsJson(world))
+            print(line);
     };
     match->onTickEnd = [&] {
         int64_t t = world.clock().tickCount;
@@ -89,7 +91,8 @@ int RunHeadless(const Options& o, const std::string& argv0, std::ostream& out) {
     while (world.clock().tickCount < ticks && !finished && !engine.app().quitRequested() &&
            world.clock().frameCount < maxFrames) {
         if (!match->frame()) {
-            std::fprintf(stderr, "stickfray: the replay's input ended at tick %lld, before its match did\n",
+            std::fprintf(stderr,
+                         "stickfray: the replay's input ended at tick %lld, before its match did\n",
                          static_cast<long long>(world.clock().tickCount));
             break;
         }
@@ -116,7 +119,8 @@ int RunHeadless(const Options& o, const std::string& argv0, std::ostream& out) {
     }
     if (!o.screenshot.empty() && !shotDone && !shoot()) return 1;
     if (o.dumpScene && !dumpDone) dump();
-    if (!o.recordFile.empty() && !match->recorder().file().save(o.recordFile, error)) return Fail(error, 1);
+    if (!o.recordFile.empty() && !match->recorder().file().save(o.recordFile, error))
+        return Fail(error, 1);
     return 0;
 }
 

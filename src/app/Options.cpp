@@ -210,8 +210,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
     }
     if (!o.headless) {
-        for (const char* f : {"--ticks", "--every", "--at-tick", "--screenshot", "--rounds", "--input",
-                              "--hash", "--dump-scene"})
+        for (const char* f : {"--ticks", "--every", "--at-tick", "--screenshot", "--rounds",
+                              "--input", "--hash", "--dump-scene"})
             for (const std::string& a : args)
                 if (a == f) {
                     error = std::string(f) + " needs --headless";

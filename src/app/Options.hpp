@@ -42,7 +42,8 @@ struct Options {
     // A headless run with match choices goes straight to the match; otherwise it starts on
     // the menu, like the game.
     bool startsInMatch() const {
-        return rounds > 0 || arena || healthBars || options || mode || weapons || !replayFile.empty();
+        return rounds > 0 || arena || healthBars || options || mode || weapons ||
+               !replayFile.empty();
     }
 };
 

@@ -7,8 +7,8 @@
 #include "engine/render/ScreenAnchor.hpp"
 #include "fighter/PlayerDirection.hpp"
 #include "match/Register.hpp"
-#include "opponent/Register.hpp"
 #include "menus/Register.hpp"
+#include "opponent/Register.hpp"
 #include "state/GameManager.hpp"
 #include "weapons/Register.hpp"
 

@@ -12,6 +12,8 @@ void Drift::FrameTick() {
     gameObject().setPosition(p);
 }
 
-void RegisterArenaTypes(TypeRegistry& r) { r.add<Drift>("Drift"); }
+void RegisterArenaTypes(TypeRegistry& r) {
+    r.add<Drift>("Drift");
+}
 
 }  // namespace game

@@ -9,13 +9,15 @@ namespace game {
 using namespace sf;
 
 class Drift : public Behaviour {
-public:
+  public:
     float speed = 0.5f;  // units per second
     float minX = -60, maxX = 60;
 
     void FrameTick() override;
     static void Describe(TypeBuilder<Drift>& t) {
-        t.field("speed", &Drift::speed, "units per second").field("minX", &Drift::minX).field("maxX", &Drift::maxX);
+        t.field("speed", &Drift::speed, "units per second")
+            .field("minX", &Drift::minX)
+            .field("maxX", &Drift::maxX);
     }
 };
 

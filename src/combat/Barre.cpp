@@ -60,11 +60,14 @@ void barre::continueRun() {
     if (TextLabel* s = score.get()) s->color.a = 1;
     if (TextLabel* t = scoreText.get()) t->text = "";
     if (TextLabel* t = bestScoreText.get()) t->text = "";
-    for (GameObject* o : world().findAllByName("Watch Video", true)) o->setActive(false);
-    for (GameObject* o : world().findAllByName("Replay Survival", true)) o->setActive(false);
+    for (GameObject* o : world().findAllByName("Watch Video", true))
+        o->setActive(false);
+    for (GameObject* o : world().findAllByName("Replay Survival", true))
+        o->setActive(false);
     for (GameObject* o : world().findWithTag("skinad", true))
         if (auto* rb = o->get<RigidBody>()) rb->setConstraints(Constraints::None);
-    for (GameObject* o : world().findWithTag("efface", false)) o->setActive(false);
+    for (GameObject* o : world().findWithTag("efface", false))
+        o->setActive(false);
     for (barre* b : world().findAll<barre>(false)) {
         if (CharHP* hp = b->CharacterHp.get()) hp->Hp = 1;
         b->HpMemo = 1;
@@ -134,7 +137,8 @@ void barre::processEnd() {
         GameObject* banner = EndMessage.get();
         Sprite* bs = banner ? banner->get<Sprite>() : nullptr;
         if (bs && !bs->enabled) {
-            for (LethalZone* z : w.findAll<LethalZone>(true)) z->disableColliders();
+            for (LethalZone* z : w.findAll<LethalZone>(true))
+                z->disableColliders();
             bs->enabled = true;
             GameObject* head = w.find(playerOne ? "Tete" : "Tete (3)");
             Sprite* hs = head ? head->get<Sprite>() : nullptr;
@@ -167,7 +171,8 @@ void barre::endScreen(float record) {
     if (GameObject* o = w.find("Text Score"))
         if ((scoreText = o->get<TextLabel>())) scoreText->text = "Score : " + NumberText(record);
     if (GameObject* o = w.find("Best Text Score"))
-        if ((bestScoreText = o->get<TextLabel>())) bestScoreText->text = "Best Score : " + NumberText(storedBest());
+        if ((bestScoreText = o->get<TextLabel>()))
+            bestScoreText->text = "Best Score : " + NumberText(storedBest());
     RunOffers* offers = dynamic_cast<RunOffers*>(survivalSystem.get());
     w.forEachObject([&](GameObject* o) {
         if (!o->get<Sprite>() && !o->get<TextLabel>()) return;
@@ -177,7 +182,8 @@ void barre::endScreen(float record) {
             offers->NumberReset -= 1;
         }
     });
-    for (GameObject* o : w.findWithTag("efface", false)) o->setActive(false);
+    for (GameObject* o : w.findWithTag("efface", false))
+        o->setActive(false);
     for (GameObject* o : w.findWithTag("skinad", true))
         if (auto* rb = o->get<RigidBody>()) rb->setConstraints(Constraints::FreezeAll);
 }

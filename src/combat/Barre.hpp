@@ -9,7 +9,7 @@
 namespace game {
 
 class barre : public Behaviour {
-public:
+  public:
     Ref<CharHP> CharacterHp;
     float HpMemo = 0;
     float HeightBarre = 0;
@@ -33,7 +33,7 @@ public:
     void finPartie(Vec2 screenPos);
     static void Describe(TypeBuilder<barre>& t);
 
-private:
+  private:
     void processEnd();
     void endScreen(float record);
     void continueRun();

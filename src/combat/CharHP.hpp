@@ -10,9 +10,9 @@ namespace game {
 using namespace sf;
 
 class CharHP : public Behaviour {
-public:
-    float Hp = 1;           // 1 is full life; 0 or less is dead; never clamped by writers
-    Ref<RigidBody> corps;   // the torso, pushed by limb hits and lethal zones
+  public:
+    float Hp = 1;          // 1 is full life; 0 or less is dead; never clamped by writers
+    Ref<RigidBody> corps;  // the torso, pushed by limb hits and lethal zones
 
     static void Describe(TypeBuilder<CharHP>& t) {
         t.field("Hp", &CharHP::Hp, "life: 1 full, 0 or less dead")
@@ -29,17 +29,18 @@ namespace game {
 
 // Base of the arena's lethal zones: a round end switches every zone's colliders off.
 class LethalZone : public Behaviour {
-public:
+  public:
     void disableColliders() {
         std::vector<Collider*> cols;
         gameObject().getAll(cols);
-        for (Collider* c : cols) c->setEnabled(false);
+        for (Collider* c : cols)
+            c->setEnabled(false);
     }
 };
 
 // Whatever offers "Watch Video" continues at the end of a survival run.
 class RunOffers {
-public:
+  public:
     virtual ~RunOffers() = default;
     int32_t NumberReset = 1;
 };

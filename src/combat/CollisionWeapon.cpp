@@ -40,7 +40,9 @@ void CollisionWeapon::OnEnable() {
         }
 }
 
-void CollisionWeapon::OnStart() { takeReferences(); }
+void CollisionWeapon::OnStart() {
+    takeReferences();
+}
 
 void CollisionWeapon::calculeParticul(float I) {
     ParticleEmitter* e = ls.get();
@@ -105,7 +107,8 @@ void CollisionWeapon::ContactBegin(const Contact& c) {
         if (c.otherBody) c.otherBody->addForce(v * I * chocpowerMember);
         if (GameObject* parent = c.other->parent())
             if (auto* hp = parent->get<CharHP>())
-                if (RigidBody* torso = hp->corps.get()) torso->addForce(v * I * chocpowerMember * 1.5f);
+                if (RigidBody* torso = hp->corps.get())
+                    torso->addForce(v * I * chocpowerMember * 1.5f);
     } else if (tag == "tete") {
         playOne(CoupStickman1, CoupStickman2, CoupStickman3);
         I = (I + 150) / 3;
@@ -117,14 +120,16 @@ void CollisionWeapon::ContactBegin(const Contact& c) {
 }
 
 void CollisionWeapon::Describe(TypeBuilder<CollisionWeapon>& t) {
-    t.field("AttackOnlyEnnemy", &CollisionWeapon::AttackOnlyEnnemy, "react only to the other side's body")
+    t.field("AttackOnlyEnnemy", &CollisionWeapon::AttackOnlyEnnemy,
+            "react only to the other side's body")
         .field("BlueObject", &CollisionWeapon::BlueObject)
         .field("RedObject", &CollisionWeapon::RedObject)
         .field("DAMAGE", &CollisionWeapon::DAMAGE, "life taken by one hit before the zone factor")
         .field("chocpowerWeapon", &CollisionWeapon::chocpowerWeapon, "push factor against a weapon")
         .field("chocpowerTete", &CollisionWeapon::chocpowerTete, "push factor against a head")
         .field("chocpowerMember", &CollisionWeapon::chocpowerMember, "push factor against a limb")
-        .field("chocpowerSmallMember", &CollisionWeapon::chocpowerSmallMember, "push factor against a weak point")
+        .field("chocpowerSmallMember", &CollisionWeapon::chocpowerSmallMember,
+               "push factor against a weak point")
         .field("collision", &CollisionWeapon::collision, "spark effect with a particle emitter")
         .field("PlayerBout", &CollisionWeapon::PlayerBout, "controller stunned by a weapon clash")
         .field("source", &CollisionWeapon::source)

@@ -10,7 +10,7 @@
 namespace game {
 
 class CollisionWeapon : public Behaviour {
-public:
+  public:
     bool AttackOnlyEnnemy = false;
     bool BlueObject = false, RedObject = false;
     float DAMAGE = 0;
@@ -42,7 +42,7 @@ public:
     static float Intensity(float squaredSpeed);
     static void Describe(TypeBuilder<CollisionWeapon>& t);
 
-private:
+  private:
     void takeReferences();
     void sparks(float I, Vec2 p, bool evenIfActive);
     void playOne(ClipRef a, ClipRef b, ClipRef c);
@@ -51,7 +51,7 @@ private:
 // Tunes a striking part's damage for the health-bar mode: with bars on a round takes several
 // hits, with bars off one clean hit decides it.
 class HealthBarDamage : public Behaviour {
-public:
+  public:
     float DamageWithBars = 0.25f;
     void OnStart() override;
     static void Describe(TypeBuilder<HealthBarDamage>& t) {

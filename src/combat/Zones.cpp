@@ -50,7 +50,8 @@ void ColisionAera::arm() {
 void ColisionAera::setColliders(bool on) {
     std::vector<Collider*> cols;
     gameObject().getAll(cols);
-    for (Collider* c : cols) c->setEnabled(on);
+    for (Collider* c : cols)
+        c->setEnabled(on);
 }
 
 void ColisionAera::enabscript() {
@@ -67,13 +68,15 @@ void ColisionAera::PhysicsTick() {
 
 bool ColisionAera::accepts(int layer, bool overlap) const {
     if (time > 0) return false;
-    return (layer == 8 && !ContactRed) || (layer == 11 && !ContactBlue) || (overlap && perceInvicible && layer == 20);
+    return (layer == 8 && !ContactRed) || (layer == 11 && !ContactBlue) ||
+           (overlap && perceInvicible && layer == 20);
 }
 
 void ColisionAera::hurt(GameObject* part, const std::string& tag) {
     if (Sound) {
         int k = world().random().rangeInt(0, 2);
-        if (SoundPlayer* s = source.get()) s->playOneShot(k == 0 ? ColSound1 : k == 1 ? ColSound2 : ColSound3, 0.3f);
+        if (SoundPlayer* s = source.get())
+            s->playOneShot(k == 0 ? ColSound1 : k == 1 ? ColSound2 : ColSound3, 0.3f);
     }
     if (GameObject* parent = part->parent())
         if (auto* hp = parent->get<CharHP>()) hp->Hp -= ZoneDamage(tag, DAMAGE);
@@ -93,13 +96,16 @@ void ColisionAera::ContactBegin(const Contact& c) {
 }
 
 void ColisionAera::Describe(TypeBuilder<ColisionAera>& t) {
-    t.field("DAMAGE", &ColisionAera::DAMAGE, "life taken per accepted contact before the zone factor")
+    t.field("DAMAGE", &ColisionAera::DAMAGE,
+            "life taken per accepted contact before the zone factor")
         .field("time", &ColisionAera::time)
         .field("DefaultTime", &ColisionAera::DefaultTime, "pause after a hurt, ticks")
         .field("ContactBlue", &ColisionAera::ContactBlue, "hurts only blue parts")
         .field("ContactRed", &ColisionAera::ContactRed, "hurts only red parts")
-        .field("perceInvicible", &ColisionAera::perceInvicible, "an overlap also hurts pass-through parts")
-        .field("RemoveCollider", &ColisionAera::RemoveCollider, "keep the collider on during the pause")
+        .field("perceInvicible", &ColisionAera::perceInvicible,
+               "an overlap also hurts pass-through parts")
+        .field("RemoveCollider", &ColisionAera::RemoveCollider,
+               "keep the collider on during the pause")
         .field("Sound", &ColisionAera::Sound)
         .field("source", &ColisionAera::source)
         .field("ColSound1", &ColisionAera::ColSound1)

@@ -12,7 +12,7 @@ namespace game {
 class Equilibre;
 
 class KnockBackWeapon : public Behaviour {
-public:
+  public:
     Ref<GameObject> explosion;  // carries a radial field
     float KnockForce = 1000;
     Ref<GameObject> bras;
@@ -23,7 +23,7 @@ public:
 };
 
 class ColisionAera : public Behaviour {
-public:
+  public:
     float DAMAGE = 0;
     int32_t time = 0;
     int32_t DefaultTime = 30;
@@ -43,7 +43,7 @@ public:
     void enabscript();
     static void Describe(TypeBuilder<ColisionAera>& t);
 
-private:
+  private:
     void arm();
     bool accepts(int layer, bool overlap) const;
     void hurt(GameObject* part, const std::string& tag);
@@ -51,7 +51,7 @@ private:
 };
 
 class TraverseCol : public Behaviour {
-public:
+  public:
     bool Player1 = false;
     bool AiPart = false;
     int32_t layer = 0;

@@ -13,7 +13,7 @@ using namespace sf;
 class GameManager;
 
 class explosion : public Behaviour {
-public:
+  public:
     bool STOP = false;
     int32_t timeToReset = 1;
     float taille = 0;
@@ -21,12 +21,13 @@ public:
     void OverlapBegin(const Overlap& o) override;
     void ContactBegin(const Contact& c) override;
     static void Describe(TypeBuilder<explosion>& t) {
-        t.field("taille", &explosion::taille, "start size (scale)").field("timeToReset", &explosion::timeToReset);
+        t.field("taille", &explosion::taille, "start size (scale)")
+            .field("timeToReset", &explosion::timeToReset);
     }
 };
 
 class explosionHitBox : public Behaviour {
-public:
+  public:
     float tailleFixe = 0;
     float taille = 0;
     float Inc = 0;
@@ -39,12 +40,12 @@ public:
             .field("Inc", &explosionHitBox::Inc, "growth of the scale per tick");
     }
 
-private:
+  private:
     void reset();
 };
 
 class explsionActiveKnockBack : public Behaviour {
-public:
+  public:
     Ref<GameObject> KnockBack;
     void OnEnable() override {
         if (GameObject* k = KnockBack.get()) k->setActive(true);
@@ -55,7 +56,7 @@ public:
 };
 
 class BombEffector : public Behaviour {
-public:
+  public:
     Ref<GameObject> Effet;
     void OnEnable() override {
         if (GameObject* e = Effet.get()) e->setActive(true);
@@ -64,7 +65,7 @@ public:
 };
 
 class BombExplosion : public Behaviour {
-public:
+  public:
     Ref<GameObject> Explosion, Fumer;
     Ref<SoundPlayer> source;
     ClipRef PowerAbilityEXPLOSE;
@@ -78,12 +79,12 @@ public:
     void ContactBegin(const Contact& c) override;
     static void Describe(TypeBuilder<BombExplosion>& t);
 
-private:
+  private:
     void setLook(bool on);
 };
 
 class TimeBomb : public Behaviour {
-public:
+  public:
     Ref<GameObject> Explosion;
     Ref<GameObject> TimeBombe;
     int32_t timeToActivate = 0;
@@ -97,7 +98,7 @@ public:
 };
 
 class Montagne : public Behaviour {
-public:
+  public:
     float taille = 0;
     float Maxtaille = 0;
     float rationTaille = 1;
@@ -115,7 +116,7 @@ public:
 };
 
 class MontagneApp : public Behaviour {
-public:
+  public:
     Ref<GameObject> Montagne_;
     Ref<GameObject> MontagneCollision;
     void OverlapBegin(const Overlap& o) override;

@@ -14,7 +14,9 @@ void Respawn(GameObject* o, Vec3 pos) {
 }
 }  // namespace
 
-void appTimeOrCol::spawn() { Respawn(ObjectApparaitre.get(), gameObject().position()); }
+void appTimeOrCol::spawn() {
+    Respawn(ObjectApparaitre.get(), gameObject().position());
+}
 
 void appTimeOrCol::PhysicsTick() {
     time += 1;

@@ -11,7 +11,7 @@ namespace game {
 using namespace sf;
 
 class DestroyOnHit : public Behaviour {
-public:
+  public:
     float TimeDestroy = 0.1f;
     void ContactBegin(const Contact&) override { Invoke("desactivate", TimeDestroy); }
     void desactivate() { gameObject().setActive(false); }
@@ -22,7 +22,7 @@ public:
 };
 
 class appTimeOrCol : public Behaviour {
-public:
+  public:
     Ref<GameObject> ObjectApparaitre;
     int32_t time = 0;
     void PhysicsTick() override;
@@ -32,12 +32,12 @@ public:
         t.field("ObjectApparaitre", &appTimeOrCol::ObjectApparaitre, "the follow-up object");
     }
 
-private:
+  private:
     void spawn();
 };
 
 class activeWhenDesactivate : public Behaviour {
-public:
+  public:
     Ref<GameObject> ObjectActivable;
     bool RotAdapt = true;
     bool sound = false;
@@ -47,7 +47,8 @@ public:
     void OnDisable() override;
     static void Describe(TypeBuilder<activeWhenDesactivate>& t) {
         t.field("ObjectActivable", &activeWhenDesactivate::ObjectActivable, "the follow-up object")
-            .field("RotAdapt", &activeWhenDesactivate::RotAdapt, "the follow-up takes this rotation")
+            .field("RotAdapt", &activeWhenDesactivate::RotAdapt,
+                   "the follow-up takes this rotation")
             .field("sound", &activeWhenDesactivate::sound)
             .field("source", &activeWhenDesactivate::source)
             .field("SoundEnd", &activeWhenDesactivate::SoundEnd);
@@ -55,7 +56,7 @@ public:
 };
 
 class InstantI : public Behaviour {
-public:
+  public:
     Vec3 InitPose;
     float InitRot = 0;
     bool FirstApp = false;

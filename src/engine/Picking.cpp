@@ -18,7 +18,8 @@ GameObject* PickThrough(World& world, const Camera& camera, Vec2 screenPx) {
 
 GameObject* PickAtScreen(World& world, Vec2 screenPx) {
     std::vector<Camera*> cams = world.findAll<Camera>(false);
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth > b->depth; });
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](Camera* a, Camera* b) { return a->depth > b->depth; });
     for (Camera* cam : cams)
         if (GameObject* o = PickThrough(world, *cam, screenPx)) return o;
     return nullptr;

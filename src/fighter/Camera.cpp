@@ -69,7 +69,8 @@ void camerafollow::PhysicsTick() {
 }
 
 void camerafollow::Describe(TypeBuilder<camerafollow>& t) {
-    t.field("Joueur", &camerafollow::Joueur, "object to follow").field("delay", &camerafollow::delay);
+    t.field("Joueur", &camerafollow::Joueur, "object to follow")
+        .field("delay", &camerafollow::delay);
 }
 
 }  // namespace game

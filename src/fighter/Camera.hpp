@@ -7,7 +7,7 @@
 namespace game {
 
 class cameraDualJoystick : public Behaviour {
-public:
+  public:
     Ref<GameManager> SkinChoose;
     Ref<GameObject> Joueur, Joueur2;
     float xpos = 0, ypos = 0;
@@ -23,7 +23,7 @@ public:
 };
 
 class camerafollow : public Behaviour {
-public:
+  public:
     Ref<GameObject> Joueur;
     float xpos = 0, ypos = 0;
     float delay = 0;
@@ -33,7 +33,7 @@ public:
 };
 
 class DistanceCorrection : public Behaviour {
-public:
+  public:
     Vec2 InitPosition;
     float InitRotation = 0;
 
@@ -44,7 +44,7 @@ public:
     }
     static void Describe(TypeBuilder<DistanceCorrection>&) {}
 
-private:
+  private:
     void record() {
         InitPosition = gameObject().position().xy();
         InitRotation = gameObject().rotation();

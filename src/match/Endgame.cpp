@@ -49,8 +49,9 @@ void endgame::hurt(GameObject& part, Vec2 partPos, bool secondFighter) {
     if (gm && gm->Damage && gm->HealthBar) {
         hp->Hp -= 0.07f;
         if (RigidBody* torso = hp->corps.get()) {
-            Vec2 push = !dirKnockBack.isZero() ? dirKnockBack * 150
-                                               : (partPos - gameObject().position().xy()).normalized() * 100;
+            Vec2 push = !dirKnockBack.isZero()
+                            ? dirKnockBack * 150
+                            : (partPos - gameObject().position().xy()).normalized() * 100;
             torso->addImpulse(push);
         }
         if (Sound) {
@@ -103,7 +104,9 @@ void endgame::endRound() {
     if (GameManager* gm = GameManag.get()) gm->AddSkinRandom();
 }
 
-void endgame::VictoryPlayer2() { endRound(); }
+void endgame::VictoryPlayer2() {
+    endRound();
+}
 
 void endgame::VictoryPlayer1() {
     endRound();
@@ -146,7 +149,8 @@ void endgame::checkTouch(Vec2 screenPos) {
 }
 
 void endgame::Describe(TypeBuilder<endgame>& t) {
-    t.field("dirKnockBack", &endgame::dirKnockBack, "fixed push direction; zero pushes away from the zone")
+    t.field("dirKnockBack", &endgame::dirKnockBack,
+            "fixed push direction; zero pushes away from the zone")
         .field("Sound", &endgame::Sound, "the zone plays hit sounds")
         .field("source", &endgame::source)
         .field("ColSound1", &endgame::ColSound1)

@@ -8,7 +8,7 @@
 namespace game {
 
 class endgame : public LethalZone {
-public:
+  public:
     Ref<GameManager> GameManag;
     Ref<GameObject> RateButton;
     Ref<Collider> Yes, No;
@@ -34,13 +34,13 @@ public:
     static bool IsSecondFighter(const GameObject& o);
     static bool IsFirstFighter(const GameObject& o);
 
-private:
+  private:
     void endRound();
     void hurt(GameObject& part, Vec2 partPos, bool secondFighter);
 };
 
 class roundGo : public Behaviour {
-public:
+  public:
     float turnSpeed = 0;
     int32_t time = 0;
     int32_t sens = 0;

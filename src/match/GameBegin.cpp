@@ -20,35 +20,105 @@ struct ArenaRow {
 const ArenaRow kArenaRows[] = {
     {0, 1, {0.16078432f, 0.13333334f, 0.13333334f}, {0.78431374f, 0.5882353f, 0.5882353f}, true, 0},
     {1, 2, {0.23529412f, 0.23529412f, 0.98039216f}, {0.5882353f, 0.5882353f, 0.627451f}, false, 0},
-    {2, 3, {0.23529412f, 0.23529412f, 0.98039216f}, {0.78431374f, 0.78431374f, 0.8235294f}, false, 0},
-    {3, 4, {0.19607843f, 0.54901963f, 0.19607843f}, {0.39215687f, 0.39215687f, 0.39215687f}, true, 0},
-    {4, 5, {0.23529412f, 0.23529412f, 0.98039216f}, {0.78431374f, 0.78431374f, 0.8235294f}, false, 0},
+    {2,
+     3,
+     {0.23529412f, 0.23529412f, 0.98039216f},
+     {0.78431374f, 0.78431374f, 0.8235294f},
+     false,
+     0},
+    {3,
+     4,
+     {0.19607843f, 0.54901963f, 0.19607843f},
+     {0.39215687f, 0.39215687f, 0.39215687f},
+     true,
+     0},
+    {4,
+     5,
+     {0.23529412f, 0.23529412f, 0.98039216f},
+     {0.78431374f, 0.78431374f, 0.8235294f},
+     false,
+     0},
     {5, 16, {0.7f, 0.7f, 0.7f}, {0.4f, 0.4f, 0.8f}, true, 0},
     {6, 7, {0.2f, 0.4f, 0.85f}, {0.78f, 0.78f, 0.82f}, false, 0},
     {7, 8, {0, 0.4f, 0}, {0.8f, 0.8f, 0.8f}, false, 0},
-    {8, 9, {0.06666667f, 0.19607843f, 0.8235294f}, {0.78431374f, 0.39215687f, 0.8235294f}, false, 0},
-    {9, 10, {0.23529412f, 0.23529412f, 0.98039216f}, {0.78431374f, 0.78431374f, 0.8235294f}, false, 0},
-    {10, 11, {0.19607843f, 0.54901963f, 0.19607843f}, {0.39215687f, 0.39215687f, 0.39215687f}, true, 0},
+    {8,
+     9,
+     {0.06666667f, 0.19607843f, 0.8235294f},
+     {0.78431374f, 0.39215687f, 0.8235294f},
+     false,
+     0},
+    {9,
+     10,
+     {0.23529412f, 0.23529412f, 0.98039216f},
+     {0.78431374f, 0.78431374f, 0.8235294f},
+     false,
+     0},
+    {10,
+     11,
+     {0.19607843f, 0.54901963f, 0.19607843f},
+     {0.39215687f, 0.39215687f, 0.39215687f},
+     true,
+     0},
     {11, 12, {0.29803923f, 0.0627451f, 0.27450982f}, {1, 0.3137255f, 0.39215687f}, true, 0},
     {12, 13, {0.19607843f, 0.54901963f, 0.19607843f}, {0.7f, 0.2f, 0.5f}, true, 0},
     {13, 17, {0.8f, 0.1f, 0.3f}, {0.19607843f, 0.74509805f, 0.19607843f}, true, 0},
     {14, 15, {0.6f, 0.6f, 0.6f}, {0.7f, 0.7f, 0.7f}, true, 0},
     {15, 6, {0, 0, 0.3f}, {0.8f, 0.9f, 1}, false, 0},
     {16, 14, {0, 0.4f, 0}, {0.8f, 0.8f, 0.8f}, true, 0},
-    {17, 18, {0.23529412f, 0.11764706f, 0.19607843f}, {0.5882353f, 0.39215687f, 0.39215687f}, true, 0},
-    {18, 19, {0.27450982f, 0.27450982f, 0.6666667f}, {0.78431374f, 0.5882353f, 0.74509805f}, false, 0},
-    {19, 20, {0.16078432f, 0.13333334f, 0.13333334f}, {0.78431374f, 0.5882353f, 0.5882353f}, true, 0},
-    {20, 21, {0.39215687f, 0.39215687f, 0.39215687f}, {0.78431374f, 0.5882353f, 0.5882353f}, true, 0},
+    {17,
+     18,
+     {0.23529412f, 0.11764706f, 0.19607843f},
+     {0.5882353f, 0.39215687f, 0.39215687f},
+     true,
+     0},
+    {18,
+     19,
+     {0.27450982f, 0.27450982f, 0.6666667f},
+     {0.78431374f, 0.5882353f, 0.74509805f},
+     false,
+     0},
+    {19,
+     20,
+     {0.16078432f, 0.13333334f, 0.13333334f},
+     {0.78431374f, 0.5882353f, 0.5882353f},
+     true,
+     0},
+    {20,
+     21,
+     {0.39215687f, 0.39215687f, 0.39215687f},
+     {0.78431374f, 0.5882353f, 0.5882353f},
+     true,
+     0},
     {22, 22, {0.25882354f, 0.28627452f, 1.1210762f}, {0, 0.44705883f, 0.37254903f}, true, 0},
     {23, 23, {0.3f, 0.2f, 0.6f}, {0, 0.63f, 0.58f}, false, 0},
     {24, 24, {0.3f, 0.48f, 0.87f}, {0.6f, 0.7f, 1}, false, 0},
     {25, 25, {0.7f, 0.2f, 0.9f}, {0, 0.7f, 0.8f}, false, 2},
     {26, 26, {0.3f, 0.4f, 1}, {0.3f, 0.7f, 0.2f}, false, 0},
-    {27, 27, {0.23529412f, 0.23529412f, 0.98039216f}, {0.78431374f, 0.78431374f, 0.8235294f}, false, 0},
+    {27,
+     27,
+     {0.23529412f, 0.23529412f, 0.98039216f},
+     {0.78431374f, 0.78431374f, 0.8235294f},
+     false,
+     0},
     {28, 28, {0.2f, 0.4f, 0.9f}, {0.6f, 0.7f, 0.9f}, true, 0},
-    {29, 29, {0.23529412f, 0.11764706f, 0.19607843f}, {0.5882353f, 0.39215687f, 0.39215687f}, true, 0},
-    {30, 31, {0.16078432f, 0.13333334f, 0.13333334f}, {0.78431374f, 0.5882353f, 0.5882353f}, true, 0},
-    {31, 30, {0.23529412f, 0.23529412f, 0.98039216f}, {0.78431374f, 0.78431374f, 0.8235294f}, false, 1},
+    {29,
+     29,
+     {0.23529412f, 0.11764706f, 0.19607843f},
+     {0.5882353f, 0.39215687f, 0.39215687f},
+     true,
+     0},
+    {30,
+     31,
+     {0.16078432f, 0.13333334f, 0.13333334f},
+     {0.78431374f, 0.5882353f, 0.5882353f},
+     true,
+     0},
+    {31,
+     30,
+     {0.23529412f, 0.23529412f, 0.98039216f},
+     {0.78431374f, 0.78431374f, 0.8235294f},
+     false,
+     1},
     {32, 32, {0.066f, 0.294098f, 1}, {1, 1, 1}, false, 0},
     {33, 33, {0, 0.23921569f, 0.50980395f}, {0, 0.81960785f, 0.29803923f}, false, 1},
     {34, 34, {0, 0.381f, 0.98f}, {0.435f, 0.822f, 0.953f}, false, 0},
@@ -155,7 +225,9 @@ void GameBegin::buildArena(int arena) {
         if (GameObject* m = FULLMOON.get()) m->setActive(true);
     if (row->moon == 2)
         if (GameObject* m = SEMIMOON.get()) m->setActive(true);
-    auto limit = [&](size_t i) { return i < LimiteDeLaMap.size() ? LimiteDeLaMap[i].get() : nullptr; };
+    auto limit = [&](size_t i) {
+        return i < LimiteDeLaMap.size() ? LimiteDeLaMap[i].get() : nullptr;
+    };
     auto allOff = [&] {
         for (auto& l : LimiteDeLaMap)
             if (GameObject* o = l.get()) o->setActive(false);
@@ -236,7 +308,8 @@ void GameBegin::OnStart() {
     chooseArena();
     bool survivalArena = gm->Survival && (RandomMap == -1 || RandomMap == -2);
     if (!survivalArena) {
-        for (GameObject* o : {BarreGauche.get(), BarreDroite.get(), ScoreGauche.get(), ScoreDroite.get()})
+        for (GameObject* o :
+             {BarreGauche.get(), BarreDroite.get(), ScoreGauche.get(), ScoreDroite.get()})
             if (o) o->setActive(true);
         if (GameObject* s = ScoreGauche.get())
             if (auto* t = s->get<TextLabel>()) t->text = std::to_string(gm->GaucheVictory);
@@ -271,9 +344,11 @@ void GameBegin::PhysicsTick() {
 }
 
 void GameBegin::Describe(TypeBuilder<GameBegin>& t) {
-    t.field("rbjoueur1", &GameBegin::rbjoueur1, "body of the blue fighter held during the count-down")
+    t.field("rbjoueur1", &GameBegin::rbjoueur1,
+            "body of the blue fighter held during the count-down")
         .field("rbjoueur2", &GameBegin::rbjoueur2)
-        .field("count", &GameBegin::count, "count-down in ticks (fighters are released as it passes 2)")
+        .field("count", &GameBegin::count,
+               "count-down in ticks (fighters are released as it passes 2)")
         .field("MapSelection", &GameBegin::MapSelection, "survival: the arena requested")
         .field("SwordCharge", &GameBegin::SwordCharge, "the sky strip")
         .field("minMap", &GameBegin::minMap)
@@ -295,8 +370,10 @@ void GameBegin::Describe(TypeBuilder<GameBegin>& t) {
         .field("ScoreDroite", &GameBegin::ScoreDroite)
         .field("cam", &GameBegin::cam);
     for (int i = 1; i <= kArenas; ++i)
-        t.custom("Map" + std::to_string(i),
-                 [i](GameBegin& g, FieldSource& s) { FieldCodec<TemplateRef>::read(g.Map[i], s); }, "template");
+        t.custom(
+            "Map" + std::to_string(i),
+            [i](GameBegin& g, FieldSource& s) { FieldCodec<TemplateRef>::read(g.Map[i], s); },
+            "template");
 }
 
 }  // namespace game

@@ -11,7 +11,7 @@
 namespace game {
 
 class GameBegin : public Behaviour {
-public:
+  public:
     static constexpr int kArenas = 41;
 
     Ref<RigidBody> rbjoueur1, rbjoueur2;
@@ -41,7 +41,7 @@ public:
     // The template slot (1..41) of a duel arena number, 0 when the number has none.
     static int TemplateSlot(int arena);
 
-private:
+  private:
     void chooseArena();
     void buildArena(int arena);
     void moveSurvivalLayers();

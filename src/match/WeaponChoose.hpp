@@ -10,7 +10,7 @@
 namespace game {
 
 class weaponChoose : public Behaviour {
-public:
+  public:
     Ref<GameManager> SkinChoose;
     int32_t Choose1 = 32, Choose2 = 32;
     // The weapon objects by their field names ("Sword1", "Marteau11", ...).

@@ -6,8 +6,8 @@
 #include "engine/platform/Settings.hpp"
 #include "engine/render/Components.hpp"
 #include "state/Markers.hpp"
-#include "state/SkinOrientation.hpp"
 #include "state/SkinManager.hpp"
+#include "state/SkinOrientation.hpp"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 namespace game {
 
 class BootMarker {
-public:
+  public:
     virtual ~BootMarker() = default;
 };
 

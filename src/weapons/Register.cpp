@@ -4,6 +4,8 @@
 
 namespace game {
 
-void RegisterWeaponTypes(TypeRegistry& r) { r.add<Sword>("Sword"); }
+void RegisterWeaponTypes(TypeRegistry& r) {
+    r.add<Sword>("Sword");
+}
 
 }  // namespace game

@@ -88,7 +88,8 @@ void Sword::Describe(TypeBuilder<Sword>& t) {
         .field("Propulsion", &Sword::Propulsion, "gauge: -0.96 empty, -3.4 full")
         .field("Gaz", &Sword::Gaz, "jet shown during the propulsion")
         .field("SwordCharge", &Sword::SwordCharge, "the visible gauge line")
-        .field("SwordColor", &Sword::SwordColor, "gauge colours: charged start, end; firing start, end")
+        .field("SwordColor", &Sword::SwordColor,
+               "gauge colours: charged start, end; firing start, end")
         .field("Jambe1", &Sword::Jambe1)
         .field("Jambe2", &Sword::Jambe2)
         .method("recupstate", &Sword::recupstate);

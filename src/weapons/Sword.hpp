@@ -7,7 +7,7 @@
 namespace game {
 
 class Sword : public WeaponBase {
-public:
+  public:
     Ref<RigidBody> rbSword;
     Vec2 Powerhit;
     int32_t RecupHit = 0;
@@ -28,7 +28,7 @@ public:
     static constexpr float kEmpty = -0.96f;
     static constexpr float kFull = -3.4f;
 
-private:
+  private:
     void setGauge(float end);
     void setGaugeColors(size_t first);
 };

@@ -16,7 +16,7 @@
 namespace game {
 
 class WeaponBase : public Behaviour {
-public:
+  public:
     bool PlayerOneOrTwo = false;
     Ref<GameManager> SkinChoose, gManag;
     Ref<GameObject> Manager;
@@ -58,7 +58,7 @@ public:
     template <class W>
     static void DescribeCommon(TypeBuilder<W>& t, const Names& n);
 
-protected:
+  protected:
     // --- variation points ---
     virtual void startWeapon() {}
     virtual RigidBody* steeringBody() { return rb.get(); }
@@ -90,14 +90,16 @@ protected:
 
 template <class W>
 void WeaponBase::DescribeCommon(TypeBuilder<W>& t, const Names& n) {
-    t.field("PlayerOneOrTwo", &WeaponBase::PlayerOneOrTwo, "false: the blue fighter's weapon, true: red")
+    t.field("PlayerOneOrTwo", &WeaponBase::PlayerOneOrTwo,
+            "false: the blue fighter's weapon, true: red")
         .field("source", &WeaponBase::source)
         .field("PowerAbility", &WeaponBase::PowerAbility, "sound of the power attack")
         .field("leftJoystick", &WeaponBase::leftJoystick)
         .field("rightJoystick", &WeaponBase::rightJoystick)
         .field("maniment", &WeaponBase::maniment, "steering force factor")
         .field("speed", &WeaponBase::speed, "force or speed factor of the power action")
-        .field("Cooldown", &WeaponBase::Cooldown, "ticks before the power attack can be armed again")
+        .field("Cooldown", &WeaponBase::Cooldown,
+               "ticks before the power attack can be armed again")
         .field(n.blue, &WeaponBase::isBlue, "the weapon is on the blue side")
         .field(n.direction, &WeaponBase::direction)
         .field("KnockBack", &WeaponBase::KnockBack, "push field around the weapon")

@@ -13,8 +13,10 @@ namespace fs = std::filesystem;
 struct TempDir {
     fs::path path;
     TempDir() {
-        path = fs::temp_directory_path() / ("stickfray-state-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = fs::temp_directory_path() /
+               ("stickfray-state-" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -22,7 +24,8 @@ struct TempDir {
 };
 
 // Stores values, then starts the game on that store.
-std::unique_ptr<Game> GameWithStore(const TempDir& d, const std::function<void(sf::Settings&)>& fill) {
+std::unique_ptr<Game> GameWithStore(const TempDir& d,
+                                    const std::function<void(sf::Settings&)>& fill) {
     {
         sf::Settings s((d.path / "settings.json").string());
         fill(s);
@@ -66,7 +69,7 @@ TEST(GameState, PackedOptionsUnpack) {
     struct Case {
         int param;
         bool damage, shield, gravity;
-    } cases[] = {{0, false, false, false}, {5, true, false, true}, {8, true, true, true},
+    } cases[] = {{0, false, false, false},  {5, true, false, true}, {8, true, true, true},
                  {-3, false, false, false}, {6, true, true, false}, {3, false, true, true}};
     for (const Case& c : cases) {
         TempDir d;

@@ -114,14 +114,17 @@ struct FieldCodec<Color> {
                 int x = 0;
                 for (size_t k = i; k < i + 2; ++k) {
                     char c = h[k];
-                    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                     : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+                    int d = c >= '0' && c <= '9'   ? c - '0'
+                            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                   : -1;
                     if (d < 0) s.fail("expected a colour \"#rrggbb\" or [r, g, b, a]");
                     x = x * 16 + d;
                 }
                 return static_cast<float>(x) / 255.0f;
             };
-            if ((h.size() != 7 && h.size() != 9) || h[0] != '#') s.fail("expected a colour \"#rrggbb\" or [r, g, b, a]");
+            if ((h.size() != 7 && h.size() != 9) || h[0] != '#')
+                s.fail("expected a colour \"#rrggbb\" or [r, g, b, a]");
             v = {hex(1), hex(3), hex(5), h.size() == 9 ? hex(7) : 1.0f};
             return;
         }

@@ -37,10 +37,13 @@ World::~World() {
         for (auto& c : o->components_)
             if (dynamic_cast<Joint*>(c.get())) c->releaseEngineResources();
     for (auto& o : objects_)
-        for (auto& c : o->components_) c->releaseEngineResources();
+        for (auto& c : o->components_)
+            c->releaseEngineResources();
     for (auto& o : objects_)
-        for (auto& c : o->components_) registry_.remove(c.get());
-    for (auto& o : objects_) registry_.remove(o.get());
+        for (auto& c : o->components_)
+            registry_.remove(c.get());
+    for (auto& o : objects_)
+        registry_.remove(o.get());
     objects_.clear();
     if (services_.physics) services_.physics->setWorld(nullptr);
 }

@@ -147,8 +147,10 @@ class World {
     // Visits every live object, roots in order, depth first.
     template <class F>
     void forEachObject(F&& fn) const {
-        for (size_t i = 0; i < persistent_.size(); ++i) visitTree(persistent_[i], fn);
-        for (size_t i = 0; i < scene_->roots.size(); ++i) visitTree(scene_->roots[i], fn);
+        for (size_t i = 0; i < persistent_.size(); ++i)
+            visitTree(persistent_[i], fn);
+        for (size_t i = 0; i < scene_->roots.size(); ++i)
+            visitTree(scene_->roots[i], fn);
     }
     GameObject* instantiate(const std::string& templateName, GameObject* parent = nullptr);
 
@@ -213,7 +215,8 @@ class World {
     static void visitTree(GameObject* g, F& fn) {
         fn(g);
         const std::vector<GameObject*>& kids = g->children();
-        for (size_t i = 0; i < kids.size(); ++i) visitTree(kids[i], fn);
+        for (size_t i = 0; i < kids.size(); ++i)
+            visitTree(kids[i], fn);
     }
     struct Call {
         Ref<Behaviour> target;
@@ -231,7 +234,7 @@ class World {
     Random random_;
     Registry registry_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;  // creation order
+    std::vector<Behaviour*> behaviours_;                    // creation order
     std::vector<Behaviour*> tickSnapshot_, frameSnapshot_;  // reused, so ticks do not allocate
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Call> calls_;

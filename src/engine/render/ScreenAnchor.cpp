@@ -25,8 +25,10 @@ void ScreenAnchor::place() {
 
 void ScreenAnchor::Describe(TypeBuilder<ScreenAnchor>& t) {
     t.order(100)
-        .field("camera", &ScreenAnchor::camera, "the camera whose view it sticks to (default \"HUD Camera\")")
-        .field("anchor", &ScreenAnchor::anchor, "-1..1 across the view: (-1, 1) is the top-left corner")
+        .field("camera", &ScreenAnchor::camera,
+               "the camera whose view it sticks to (default \"HUD Camera\")")
+        .field("anchor", &ScreenAnchor::anchor,
+               "-1..1 across the view: (-1, 1) is the top-left corner")
         .field("offset", &ScreenAnchor::offset, "world units from the anchor point");
 }
 
@@ -38,7 +40,8 @@ void FollowVisibility::LateFrameTick() {
 }
 
 void FollowVisibility::Describe(TypeBuilder<FollowVisibility>& t) {
-    t.order(100).field("target", &FollowVisibility::target, "the sprite whose visibility is followed");
+    t.order(100).field("target", &FollowVisibility::target,
+                       "the sprite whose visibility is followed");
 }
 
 void RegisterEngineTypes(TypeRegistry& r) {

@@ -1,7 +1,7 @@
 // Interface helpers.
 //
-// ScreenAnchor keeps an object at a fixed place of a camera's view (a corner, an edge, the centre), so
-// interface pieces stay put on any screen shape.
+// ScreenAnchor keeps an object at a fixed place of a camera's view (a corner, an edge, the centre),
+// so interface pieces stay put on any screen shape.
 #pragma once
 
 #include "engine/core/Behaviour.hpp"
@@ -11,7 +11,7 @@
 namespace sf {
 
 class ScreenAnchor : public Behaviour {
-public:
+  public:
     Ref<Camera> camera;  // null: the object named "HUD Camera"
     Vec2 anchor;         // -1..1 across the view's half width and half height
     Vec2 offset;         // world units from the anchor point
@@ -25,7 +25,7 @@ public:
 // Shows its object's sprite and text exactly while another object's sprite is shown (a
 // caption that appears with its banner).
 class FollowVisibility : public Behaviour {
-public:
+  public:
     Ref<Sprite> target;
     void LateFrameTick() override;
     static void Describe(TypeBuilder<FollowVisibility>& t);
