@@ -91,6 +91,8 @@ class MenuManager : public Behaviour {
     void chooseSurvival();
     void addPlayer();
     void commonRefresh(bool aiButton);
+    void refreshFighters();  // weapon, accessory and colour of both fighters
+    void leaveFirstPage();   // the sound buttons go, two-player survival is off
     void go();
     bool choicesAvailable() const;
     // Feedback sounds, only with sound effects on.

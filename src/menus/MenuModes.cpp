@@ -31,20 +31,28 @@ bool HasComingSoon(const World& w) {
 
 }  // namespace
 
-void MenuManager::commonRefresh(bool aiButton) {
-    SetHealthBar(BarreDeVie);
-    SetMap(mapBattle, false);
+void MenuManager::refreshFighters() {
     SetWeapon(true, ArmeBleu);
     SetSkin(true, SkinBleu);
     AssignColor(ColorBleu, true);
     SetWeapon(false, ArmeRouge);
     SetSkin(false, SkinRouge);
     AssignColor(ColorRouge, false);
-    Show(AiLevelButton, aiButton);
+}
+
+void MenuManager::leaveFirstPage() {
     for (size_t i = 0; i < 2 && i < SoundButton.size(); ++i)
         Show(SoundButton[i], false);
     TwoPlayerSurvival = false;
     if (GameManager* gm = Gmanaj.get()) gm->TwoPlayerSurvival = false;
+}
+
+void MenuManager::commonRefresh(bool aiButton) {
+    SetHealthBar(BarreDeVie);
+    SetMap(mapBattle, false);
+    refreshFighters();
+    Show(AiLevelButton, aiButton);
+    leaveFirstPage();
     SetOutline(true, outline1);
     SetOutline(false, outline2);
 }
@@ -99,19 +107,11 @@ void MenuManager::chooseSurvival() {
     SetHealthBar(true);
     SetMap(mapBattle, false);
     SetLeftOption(LeftUser);
-    SetWeapon(true, ArmeBleu);
-    SetSkin(true, SkinBleu);
-    AssignColor(ColorBleu, true);
-    SetWeapon(false, ArmeRouge);
-    SetSkin(false, SkinRouge);
-    AssignColor(ColorRouge, false);
+    refreshFighters();
     Show(AiLevelButton, true);
     Show(RandSameButton, false);
     Show(CoeurBouton, false);
-    for (size_t i = 0; i < 2 && i < SoundButton.size(); ++i)
-        Show(SoundButton[i], false);
-    TwoPlayerSurvival = false;
-    if (GameManager* gm = Gmanaj.get()) gm->TwoPlayerSurvival = false;
+    leaveFirstPage();
     SetOutline(false, outline2);
 }
 
