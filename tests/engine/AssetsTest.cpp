@@ -226,6 +226,22 @@ TEST_F(AssetsTest, BrokenSceneLeavesTheWorldUsable) {
     EXPECT_EQ(world->find("A"), nullptr);
 }
 
+TEST_F(AssetsTest, BrokenSceneLoadedDuringPlayFallsBackToTheFirstScene) {
+    write("scenes/first.json", R"({"format": 1, "objects": [{"name": "A"}]})");
+    write("scenes/second.json", R"({"format": 1, "objects": [{"name": "B", "layer": 40}]})");
+    load("first");
+    std::vector<std::string> lines;
+    SetLogCapture(&lines);
+    world->requestLoad("second");
+    world->runFrame(5);
+    SetLogCapture(nullptr);
+    EXPECT_EQ(world->activeSceneName(), "first");
+    EXPECT_NE(world->find("A"), nullptr);
+    EXPECT_EQ(world->find("B"), nullptr);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("cannot load scene 'second'"), std::string::npos) << lines[0];
+}
+
 TEST_F(AssetsTest, BrokenTemplateAtRunTimeIsLoggedAndLeavesNothingBehind) {
     write("templates/crate.json", R"({"format": 1, "root": {"name": "Crate", "children": [
       {"name": "Lid", "behaviours": [{"type": "AssetProbe", "target": "Nowhere"}]}]}})");

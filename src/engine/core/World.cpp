@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
@@ -415,7 +416,23 @@ void World::endOfFrame() {
     if (!pendingLoad_.empty()) {
         std::string name;
         name.swap(pendingLoad_);
-        doLoad(name);
+        // A scene that cannot be built must not take the game down: what was built of it
+        // goes, and the first scene (the menu) is loaded instead.
+        try {
+            doLoad(name);
+        } catch (const std::exception& e) {
+            LogError("cannot load scene '" + name + "': " + e.what());
+            unloadScene();
+            std::string first = services_.scenes ? services_.scenes->sceneNameForIndex(0) : "";
+            if (!first.empty() && first != name) {
+                try {
+                    doLoad(first);
+                } catch (const std::exception& e2) {
+                    LogError("cannot load scene '" + first + "' either: " + e2.what());
+                    unloadScene();
+                }
+            }
+        }
     }
 }
 
