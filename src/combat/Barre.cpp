@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/Picking.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Settings.hpp"
@@ -192,8 +193,9 @@ void barre::finPartie(Vec2 screenPos) {
     GameObject* hit = PickAtScreen(world(), screenPos);
     if (!hit) return;
     if (hit->name == "Watch Video") {
-        // The rewarded video sets RewardDisplay when it pays out.
-        if (Behaviour* ads = world().findFirst<Behaviour>()) (void)ads;
+        // The advert controller's rewarded video sets RewardDisplay when it pays out; until
+        // adverts exist, the offer is only noted.
+        LogInfo("rewarded video requested (no advert controller yet)");
     } else if (hit->name == "Replay Survival") {
         world().requestLoad(world().activeSceneName());
     }

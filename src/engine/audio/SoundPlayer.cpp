@@ -25,15 +25,7 @@ float SoundPlayer::voiceVolume(float scale) const {
 void SoundPlayer::play() {
     Audio* a = audio();
     if (!a) return;
-    delay_ = -1;
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        if (it->main) {
-            a->device().stop(it->id);
-            it = voices_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    stop();
     if (!clip) return;
     if (!gameObject().activeInHierarchy()) {
         LogWarning("sound on inactive object '" + gameObject().path() + "' was not played");
