@@ -18,8 +18,7 @@ void Sword::setGaugeColors(size_t first) {
     l->endColor = SwordColor[first + 1];
 }
 
-void Sword::OnStart() {
-    takeCommonReferences();
+void Sword::startWeapon() {
     InvokeRepeating("recupstate", 0.7f, 0.4f);
     if (GameObject* j = Jambe1.get()) Jambecode1 = j->get<Jambe>();
     if (GameObject* j = Jambe2.get()) Jambecode2 = j->get<Jambe>();
@@ -37,18 +36,28 @@ void Sword::recupstate() {
     setGauge(Propulsion);
 }
 
-void Sword::PhysicsTick() {
+// The legs walk towards the aim the sword had at the end of the previous tick.
+void Sword::beginTick() {
     if (Jambe* j = Jambecode1.get()) j->WeaponMoove = Powerhit;
     if (Jambe* j = Jambecode2.get()) j->WeaponMoove = Powerhit;
-    // The first 70 ticks of a propulsion keep their aim whatever the stick does.
+}
+
+// The first 70 ticks of a propulsion keep their aim whatever the stick does.
+void Sword::readDirection() {
     if (RecupHit >= 30)
         direction = Powerhit / 2;
     else
         readStick();
-    if (!direction.isZero()) Powerhit = direction * 2;
-    direction = direction.normalized();
-    armAndRelease();
+}
+
+void Sword::rememberAim(Vec2 raw) {
+    if (!raw.isZero()) Powerhit = raw * 2;
+}
+
+void Sword::beforeFiring() {
     timeFirsAtt += 1;
+    // Gauge latch: full again after a spent propulsion restores the charged colours; until
+    // it has refilled past -3.1 the legs get no walking order from the sword.
     if (Propulsion <= kFull && zeroAtteintGaz) {
         zeroAtteintGaz = false;
         setGaugeColors(0);
@@ -69,16 +78,18 @@ void Sword::PhysicsTick() {
             zeroAtteintGaz = true;
         }
     }
-    if (directionChosen) {
-        setGauge(Propulsion);
-        if (Propulsion <= kFull && timeFirsAtt > 100) {
-            play(PowerAbility, 1);
-            RecupHit = 100;
-            if (GameObject* g = Gaz.get()) g->setActive(true);
-            setGaugeColors(2);
-        }
-        directionChosen = false;
-    }
+}
+
+// Every release redraws the gauge; only a full one fires.
+bool Sword::releaseFires() {
+    setGauge(Propulsion);
+    return Propulsion <= kFull && timeFirsAtt > 100;
+}
+
+void Sword::powerAction() {
+    RecupHit = 100;
+    if (GameObject* g = Gaz.get()) g->setActive(true);
+    setGaugeColors(2);
 }
 
 void Sword::Describe(TypeBuilder<Sword>& t) {

@@ -1,10 +1,11 @@
 #include "weapons/WeaponBase.hpp"
 
 #include "engine/core/World.hpp"
+#include "state/LayersAndTags.hpp"
 
 namespace game {
 
-void WeaponBase::takeCommonReferences() {
+void WeaponBase::OnStart() {
     if (!source)
         if (GameObject* o = Find("SoundEffect")) source = o->get<SoundPlayer>();
     Manager = Find("GameManager");
@@ -17,32 +18,35 @@ void WeaponBase::takeCommonReferences() {
         auto found = root->getInChildren<PlayerDirection>(true);
         if (!found.empty()) DirPlayer = found.front();
     }
-}
-
-void WeaponBase::OnStart() {
-    takeCommonReferences();
-    rb = gameObject().get<RigidBody>();
+    if (!rb) rb = gameObject().get<RigidBody>();
     startWeapon();
 }
 
-void WeaponBase::detachOb() {
-    for (auto& r : ob)
-        if (GameObject* o = r.get()) o->setParent(nullptr, true);
+void WeaponBase::PhysicsTick() {
+    countTicks();
+    beginTick();
+    if (steerTiming() == SteerTiming::BeforeRead) steer();
+    readDirection();
+    const Vec2 raw = direction;
+    direction = direction.normalized();
+    rememberAim(raw);
+    if (steerTiming() == SteerTiming::AfterRead) steer();
+    armAndRelease();
+    if (gateOpen())
+        whileReady();
+    else
+        whileCooling();
+    beforeFiring();
+    if (directionChosen) release();
+    timeline();
 }
 
-void WeaponBase::setKnockBack(float force, float radius) {
-    if (RadialField* f = KnockBack.get()) f->forceMagnitude = force;
-    if (CircleCollider* c = KnockBackTaille.get()) c->setRadius(radius);
+void WeaponBase::steer() {
+    if (RigidBody* body = steeringBody()) body->addForce(direction * maniment * Clock::kTickPeriod);
 }
 
-void WeaponBase::play(ClipRef clip, float volume) {
-    if (SoundPlayer* s = source.get()) s->playOneShot(clip, volume);
-}
-
-void WeaponBase::setAttack(int state) {
-    for (auto* list : {&PiedScriptDesactive, &CorpsScriptDesactive, &JambeScriptDesactive})
-        for (auto& r : *list)
-            if (Behaviour* b = r.get()) b->setEnabled(state == 1);
+void WeaponBase::rememberAim(Vec2) {
+    if (!direction.isZero() && aimUpdates()) Power = direction;
 }
 
 void WeaponBase::readStick() {
@@ -68,39 +72,88 @@ void WeaponBase::readStick() {
 }
 
 void WeaponBase::armAndRelease() {
-    if (direction.sqrMagnitude() > 0.2f && timeFirsAtt > 100) PowerhitReady = true;
-    if (direction.sqrMagnitude() == 0 && PowerhitReady && !JoystickOnZero) {
+    if (armingGateOpen() && direction.sqrMagnitude() > 0.2f && timeFirsAtt > 100)
+        PowerhitReady = true;
+    if (releaseGateOpen() && direction.sqrMagnitude() == 0 && PowerhitReady && !JoystickOnZero) {
         PowerhitReady = false;
         directionChosen = true;
     }
 }
 
-void WeaponBase::steer() {
-    if (RigidBody* body = steeringBody()) body->addForce(direction * maniment * Clock::kTickPeriod);
-}
-
-void WeaponBase::fire() {
-    play(PowerAbility, powerVolume());
-    Cooldown = cooldownLength();
+void WeaponBase::release() {
     directionChosen = false;
+    if (!releaseFires()) return;
+    play(powerClip(), powerVolume());
+    if (int32_t c = cooldownLength(); c != kNoCooldown) Cooldown = c;
     powerAction();
     tintMarker(usedTint());
     drawNextAbility();
 }
 
-void WeaponBase::PhysicsTick() {
-    timeFirsAtt += 1;
-    Cooldown -= 1;
-    steer();
-    readStick();
-    direction = direction.normalized();
-    if (!direction.isZero() && aimUpdates()) Power = direction;
-    if (gateOpen()) {
-        armAndRelease();
-        tintMarker(readyTint());
+void WeaponBase::play(ClipRef clip, float volume) {
+    if (SoundPlayer* s = source.get()) s->playOneShot(clip, volume);
+}
+
+void WeaponBase::setAttack(int state) {
+    for (auto* list : {&PiedScriptDesactive, &CorpsScriptDesactive, &JambeScriptDesactive})
+        for (auto& r : *list)
+            if (Behaviour* b = r.get()) b->setEnabled(state == 1);
+}
+
+void WeaponBase::drawAbility(int n) {
+    StatePower = world().random().rangeInt(0, n - 1);
+}
+
+void WeaponBase::detachOb() {
+    for (auto& r : ob)
+        if (GameObject* o = r.get()) o->setParent(nullptr, true);
+}
+
+void WeaponBase::setKnockBack(float force, float radius) {
+    if (RadialField* f = KnockBack.get()) f->forceMagnitude = force;
+    if (CircleCollider* c = KnockBackTaille.get()) c->setRadius(radius);
+}
+
+GameObject* WeaponBase::FirstInactive(const std::vector<Ref<GameObject>>& pool) {
+    for (const auto& r : pool)
+        if (GameObject* o = r.get())
+            if (!o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+void WeaponBase::placeAtWeapon(GameObject& o, float turn) const {
+    o.setPositionAndRotation(gameObject().position(), gameObject().rotation() + turn);
+}
+
+void WeaponBase::Restart(GameObject& o) {
+    o.setActive(false);
+    o.setActive(true);
+}
+
+void WeaponBase::toSpecialLayer(GameObject& o) const {
+    o.setLayer(layer::SpecialOf(o.layer()));
+}
+
+void WeaponBase::toWeaponLayer(GameObject& o) const {
+    o.setLayer(layer::WeaponOf(o.layer()));
+}
+
+void WeaponBase::fadeFighter(GameObject* fighterRoot, float a) const {
+    if (!fighterRoot) return;
+    for (Sprite* s : fighterRoot->getInChildren<Sprite>(false)) {
+        s->color = s->color.withAlpha(a);
+        s->gameObject().setLayer(layer::kPassThrough);
     }
-    if (directionChosen) fire();
-    timeline();
+}
+
+void WeaponBase::unfadeFighter(GameObject* fighterRoot) const {
+    if (!fighterRoot) return;
+    const GameManager* gm = gManag.get();
+    const int body = layer::BodyOf(PlayerOneOrTwo, gm && gm->TwoPlayerSurvival);
+    for (Sprite* s : fighterRoot->getInChildren<Sprite>(false)) {
+        s->color = s->color.withAlpha(1);
+        s->gameObject().setLayer(body);
+    }
 }
 
 }  // namespace game

@@ -1,9 +1,51 @@
 // The control scheme every weapon follows: it reads its fighter's stick, pushes its body in
 // the stick's direction, remembers the last aim, and fires its power attack when the stick,
-// pushed off centre, is let go. A weapon states only its variation points and its power
-// action; the skeleton below runs them in a fixed order each physics tick.
+// pushed off centre, is let go.
+//
+// Writing a weapon: derive from WeaponBase, override only the variation points where the
+// weapon departs from the scheme, and put its power attack in powerAction(). The physics tick
+// below is final: every weapon runs the same sequence, each step a hook with the scheme's
+// default, in this order:
+//
+//   countTicks()        timeFirsAtt + 1, Cooldown - 1 (a weapon whose counters run
+//                       differently, or later, overrides it)
+//   beginTick()         work before anything else: leg output, a string's ends, a glow
+//   steer()             if steerTiming() is BeforeRead: the previous tick's direction x
+//                       maniment x tick period on steeringBody()
+//   readDirection()     the stick of the fighter (readStick()); an aim lock overrides it
+//   direction is normalised
+//   rememberAim(raw)    Power := direction on every non-zero tick while aimUpdates();
+//                       `raw` is the stick vector before normalising
+//   steer()             if steerTiming() is AfterRead: with this tick's direction
+//   arming test         while armingGateOpen() (default: gateOpen(), Cooldown <= 0)
+//   release test        while releaseGateOpen() (default: gateOpen())
+//   whileReady()        while gateOpen(): the marker takes readyTint(); else whileCooling()
+//   beforeFiring()      steps the weapon's own description puts before the firing
+//   release()           only in the tick the release fires (directionChosen):
+//                         directionChosen := false; unless releaseFires() (a gauge that is
+//                         not full, a thrown weapon not back) nothing more; the power
+//                         sound powerClip() at powerVolume(); Cooldown := cooldownLength()
+//                         (unless kNoCooldown); powerAction(); the marker takes usedTint();
+//                         drawNextAbility()
+//   timeline()          the steps keyed to Cooldown that carry on and end the power action
+//                       (atCooldown(), cooldownBetween(); a held-stick charge reads how long
+//                       the gate has been open, readyFor())
+//
+// Common shapes: a weapon of several abilities draws StatePower with drawAbility() in
+// startWeapon() and drawNextAbility(), and readyTint() shows the drawn one; automatic fire while
+// the stick is held goes in timeline(), tested with !direction.isZero(); a weapon of two
+// objects (two hands, a head and its handle) carries its behaviour on the main object and
+// pushes the other body from steer(), or on both with a field naming the main one.
+//
+// Start: the common references (sound player, game state, sticks, the red side's controller),
+// `rb` from the weapon's own object unless the scene set it, then startWeapon(). Contacts and
+// overlaps are the Behaviour hooks (ContactBegin ...), with the layer and tag tests of
+// state/LayersAndTags.hpp. The helpers below cover what many weapons share: pools, placing and
+// restarting an effect at the weapon, the knockback field, detaching `ob`, the special-move
+// layers, the fighter fade, ability draws.
 #pragma once
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -43,8 +85,8 @@ class WeaponBase : public Behaviour {
     std::vector<Ref<GameObject>> ob;
     std::vector<Ref<Behaviour>> PiedScriptDesactive, CorpsScriptDesactive, JambeScriptDesactive;
 
-    void OnStart() override;
-    void PhysicsTick() override;
+    void OnStart() final;
+    void PhysicsTick() final;
     // Body hand-off: 1 gives the fighter's feet, balance and legs back, 0 takes them away.
     void setAttack(int state);
 
@@ -58,34 +100,75 @@ class WeaponBase : public Behaviour {
     template <class W>
     static void DescribeCommon(TypeBuilder<W>& t, const Names& n);
 
+    // cooldownLength() of a weapon whose power attack starts no cooldown.
+    static constexpr int32_t kNoCooldown = INT32_MIN;
+    enum class SteerTiming { BeforeRead, AfterRead };
+
   protected:
-    // --- variation points ---
+    // --- variation points, in the order the tick runs them ---
     virtual void startWeapon() {}
+    virtual void countTicks() {
+        timeFirsAtt += 1;
+        Cooldown -= 1;
+    }
+    virtual void beginTick() {}
+    virtual SteerTiming steerTiming() const { return SteerTiming::BeforeRead; }
     virtual RigidBody* steeringBody() { return rb.get(); }
-    // Step 2 of the skeleton: the steering force of the previous tick's direction.
     virtual void steer();
+    virtual void readDirection() { readStick(); }
     virtual bool aimUpdates() const { return true; }
+    virtual void rememberAim(Vec2 raw);
     virtual bool gateOpen() const { return Cooldown <= 0; }
-    virtual int cooldownLength() const { return 100; }
+    virtual bool armingGateOpen() const { return gateOpen(); }
+    virtual bool releaseGateOpen() const { return gateOpen(); }
+    virtual void whileReady() { tintMarker(readyTint()); }
+    virtual void whileCooling() {}
+    virtual void beforeFiring() {}
+    virtual bool releaseFires() { return true; }
+    virtual ClipRef powerClip() const { return PowerAbility; }
     virtual float powerVolume() const { return 1; }
+    virtual int32_t cooldownLength() const { return 100; }
     virtual void powerAction() {}
     virtual Color readyTint() const { return sideColor(1); }
     virtual Color usedTint() const { return Color::White(); }
-    virtual void timeline() {}
     virtual void drawNextAbility() {}
+    virtual void timeline() {}
 
-    // --- shared steps ---
-    void takeCommonReferences();
+    // --- shared steps and helpers ---
+    // The stick selection: the computer's direction / 4, else the side's stick.
     void readStick();
     void armAndRelease();
-    void fire();
+    void release();
     Color sideColor(float g) const { return isBlue ? Color(0, g, 1, 1) : Color(1, g, 0, 1); }
     void tintMarker(const Color& c) {
         if (Sprite* s = marker.get()) s->color = c;
     }
+    void play(ClipRef clip, float volume);
+
+    // Timelines: a step keyed to an exact Cooldown value, or to the open range lo < c < hi.
+    bool atCooldown(int32_t c) const { return Cooldown == c; }
+    bool cooldownBetween(int32_t lo, int32_t hi) const { return Cooldown > lo && Cooldown < hi; }
+    // Ticks since the arming gate opened (Cooldown keeps counting below zero); 0 while closed.
+    int32_t readyFor() const { return Cooldown <= 0 ? -Cooldown : 0; }
+    // A uniformly drawn ability 0..n-1 into StatePower.
+    void drawAbility(int n);
+
+    // Detaches every object of `ob` (it keeps its place in the world).
     void detachOb();
     void setKnockBack(float force, float radius);
-    void play(ClipRef clip, float volume);
+    // The first object of a pool that is not active in the scene, in list order; null if none.
+    static GameObject* FirstInactive(const std::vector<Ref<GameObject>>& pool);
+    // Moves `o` to the weapon's position and rotation, turned by `turn` degrees.
+    void placeAtWeapon(GameObject& o, float turn = 0) const;
+    // Deactivates and activates `o`, so its enable hooks run again.
+    static void Restart(GameObject& o);
+    // The weapon's layer during its special move (9 -> 18, 12 -> 19) and back.
+    void toSpecialLayer(GameObject& o) const;
+    void toWeaponLayer(GameObject& o) const;
+    // Fighter fade: every active sprite below `fighterRoot` takes alpha `a` and its object the
+    // pass-through layer; unfade gives alpha 1 and the side's body layer back.
+    void fadeFighter(GameObject* fighterRoot, float a) const;
+    void unfadeFighter(GameObject* fighterRoot) const;
 };
 
 template <class W>
@@ -98,6 +181,7 @@ void WeaponBase::DescribeCommon(TypeBuilder<W>& t, const Names& n) {
         .field("rightJoystick", &WeaponBase::rightJoystick)
         .field("maniment", &WeaponBase::maniment, "steering force factor")
         .field("speed", &WeaponBase::speed, "force or speed factor of the power action")
+        .field("rb", &WeaponBase::rb, "the steered body (the weapon's own when not set)")
         .field("Cooldown", &WeaponBase::Cooldown,
                "ticks before the power attack can be armed again")
         .field(n.blue, &WeaponBase::isBlue, "the weapon is on the blue side")

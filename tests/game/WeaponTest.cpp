@@ -242,6 +242,84 @@ TEST(WeaponScheme, BodyHandOffSwitchesTheFightersOwnControllers) {
         EXPECT_TRUE(b->enabled());
 }
 
+// A weapon with a pool and a fade, as throwing weapons and dashes use them.
+struct PoolWeapon : WeaponBase {
+    std::vector<sf::Ref<sf::GameObject>> pool;
+    sf::GameObject* lastShot = nullptr;
+    static void Describe(sf::TypeBuilder<PoolWeapon>&) {}
+    using WeaponBase::fadeFighter;
+    using WeaponBase::unfadeFighter;
+
+  protected:
+    int cooldownLength() const override { return 10; }
+    void powerAction() override {
+        lastShot = FirstInactive(pool);
+        if (lastShot) {
+            placeAtWeapon(*lastShot, 90);
+            lastShot->setActive(true);
+        }
+    }
+};
+
+TEST(WeaponScheme, PoolShotsTakeTheFirstFreeObjectAndSkipWhenAllFly) {
+    WeaponRig rig;
+    sf::Types().add<PoolWeapon>("PoolWeapon");
+    auto* w = rig.weapon<PoolWeapon>(false);
+    w->gameObject().setPositionAndRotation({3, 1, 0}, 30);
+    for (const char* n : {"Shot A", "Shot B"}) {
+        sf::GameObject* o = rig.object(n);
+        o->setActive(false);
+        w->pool.push_back(o);
+    }
+    auto shoot = [&] {
+        rig.stick(0, Vec2{1, 0});
+        rig.tickTo(*w, w->timeFirsAtt + 15);
+        rig.stick(0, std::nullopt);
+        rig.ticks(1);
+    };
+    rig.tickTo(*w, 101);
+    shoot();
+    ASSERT_EQ(w->lastShot, w->pool[0].get());
+    EXPECT_NEAR(w->lastShot->position().x, 3, 1e-5f);
+    EXPECT_NEAR(w->lastShot->rotation(), 120, 1e-3f);
+    shoot();
+    EXPECT_EQ(w->lastShot, w->pool[1].get());
+    shoot();
+    EXPECT_EQ(w->lastShot, nullptr);  // both in flight: the shot is skipped
+    w->pool[0]->setActive(false);
+    shoot();
+    EXPECT_EQ(w->lastShot, w->pool[0].get());
+}
+
+TEST(WeaponScheme, FadeHidesTheFighterOnThePassThroughLayerAndUnfadeRestoresItsSide) {
+    struct Case {
+        bool red, twoPlayerSurvival;
+        int bodyLayer;
+    };
+    for (Case c : {Case{false, false, 8}, Case{true, false, 11}, Case{true, true, 8}}) {
+        SCOPED_TRACE(std::string(c.red ? "red" : "blue") + (c.twoPlayerSurvival ? ", 2P" : ""));
+        WeaponRig rig;
+        rig.state()->TwoPlayerSurvival = c.twoPlayerSurvival;
+        sf::GameObject* fighter = rig.object("Fighter");
+        sf::GameObject* head = rig.object("Head", {}, fighter);
+        sf::GameObject* hidden = rig.object("Hidden", {}, fighter);
+        auto* headSprite = rig.world().addComponent<sf::Sprite>(head);
+        auto* hiddenSprite = rig.world().addComponent<sf::Sprite>(hidden);
+        hidden->setActive(false);
+        hidden->setLayer(12);
+        auto* w = rig.weapon<PoolWeapon>(c.red);
+        rig.ticks(1);
+        w->fadeFighter(fighter, 0.35f);
+        EXPECT_EQ(headSprite->color, Color(1, 1, 1, 0.35f));
+        EXPECT_EQ(head->layer(), 20);
+        EXPECT_EQ(hidden->layer(), 12);  // inactive parts are left alone
+        EXPECT_EQ(hiddenSprite->color.a, 1);
+        w->unfadeFighter(fighter);
+        EXPECT_EQ(headSprite->color, Color::White());
+        EXPECT_EQ(head->layer(), c.bodyLayer);
+    }
+}
+
 // --- the sword ----------------------------------------------------------------------------
 
 struct SwordRig : WeaponRig {
