@@ -299,6 +299,7 @@ TEST(WeaponScheme, FadeHidesTheFighterOnThePassThroughLayerAndUnfadeRestoresItsS
     for (Case c : {Case{false, false, 8}, Case{true, false, 11}, Case{true, true, 8}}) {
         SCOPED_TRACE(std::string(c.red ? "red" : "blue") + (c.twoPlayerSurvival ? ", 2P" : ""));
         WeaponRig rig;
+        sf::Types().add<PoolWeapon>("PoolWeapon");
         rig.state()->TwoPlayerSurvival = c.twoPlayerSurvival;
         sf::GameObject* fighter = rig.object("Fighter");
         sf::GameObject* head = rig.object("Head", {}, fighter);
