@@ -1,15 +1,15 @@
 #include "app/RegisterGame.hpp"
 
-#include "arenas/Drift.hpp"
-#include "audio/Sound.hpp"
+#include "arenas/Register.hpp"
+#include "audio/Register.hpp"
 #include "combat/Register.hpp"
 #include "effects/Register.hpp"
 #include "engine/render/ScreenAnchor.hpp"
-#include "fighter/PlayerDirection.hpp"
+#include "fighter/Register.hpp"
 #include "match/Register.hpp"
 #include "menus/Register.hpp"
 #include "opponent/Register.hpp"
-#include "state/GameManager.hpp"
+#include "state/Register.hpp"
 #include "weapons/Register.hpp"
 
 namespace app {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fighter/Pied.hpp"
 #include "fighter/PlayerDirection.hpp"
 
 namespace app {

@@ -11,9 +11,4 @@ void Drift::FrameTick() {
     if (p.x < minX) p.x = maxX - (minX - p.x);
     gameObject().setPosition(p);
 }
-
-void RegisterArenaTypes(TypeRegistry& r) {
-    r.add<Drift>("Drift");
-}
-
 }  // namespace game

@@ -21,6 +21,4 @@ class Drift : public Behaviour {
     }
 };
 
-void RegisterArenaTypes(TypeRegistry& r);
-
 }  // namespace game

@@ -23,9 +23,4 @@ void Sound::Describe(TypeBuilder<Sound>& b) {
         .field("t", &Sound::t, "fade progress")
         .field("volume", &Sound::volume);
 }
-
-void RegisterAudioTypes(TypeRegistry& r) {
-    r.add<Sound>("Sound");
-}
-
 }  // namespace game

@@ -22,6 +22,4 @@ class Sound : public Behaviour {
     static void Describe(TypeBuilder<Sound>& b);
 };
 
-void RegisterAudioTypes(TypeRegistry& r);
-
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "combat/LethalZone.hpp"
+#include "combat/RunOffers.hpp"
 #include "engine/Picking.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -11,6 +13,9 @@
 
 namespace game {
 
+namespace {
+
+// Alpha of every sprite and text label on an object (colour kept).
 void SetAlpha(GameObject* o, float alpha) {
     if (!o) return;
     if (auto* s = o->get<Sprite>()) s->color.a = alpha;
@@ -24,7 +29,6 @@ float GetAlpha(GameObject* o) {
     return 0;
 }
 
-namespace {
 // Scores are whole numbers: print them without decimals, anything else as it is.
 std::string NumberText(float v) {
     std::ostringstream s;

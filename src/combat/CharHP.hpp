@@ -20,33 +20,4 @@ class CharHP : public Behaviour {
     }
 };
 
-// Zone factors of damage by body-part tag ("pointfaible", "membre", "tete"); 0 for others.
-float ZoneDamage(const std::string& tag, float damage);
-
-}  // namespace game
-
-namespace game {
-
-// Base of the arena's lethal zones: a round end switches every zone's colliders off.
-class LethalZone : public Behaviour {
-  public:
-    void disableColliders() {
-        std::vector<Collider*> cols;
-        gameObject().getAll(cols);
-        for (Collider* c : cols)
-            c->setEnabled(false);
-    }
-};
-
-// Whatever offers "Watch Video" continues at the end of a survival run.
-class RunOffers {
-  public:
-    virtual ~RunOffers() = default;
-    int32_t NumberReset = 1;
-};
-
-// Alpha of every sprite and text label on an object (colour kept).
-void SetAlpha(GameObject* o, float alpha);
-float GetAlpha(GameObject* o);
-
 }  // namespace game

@@ -9,6 +9,9 @@
 
 namespace game {
 
+// Zone factors of damage by body-part tag (weak point, limb, head); 0 for other tags.
+float ZoneDamage(const std::string& tag, float damage);
+
 class CollisionWeapon : public Behaviour {
   public:
     bool AttackOnlyEnnemy = false;

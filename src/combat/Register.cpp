@@ -1,8 +1,10 @@
 #include "combat/Register.hpp"
 
 #include "combat/Barre.hpp"
+#include "combat/ColisionAera.hpp"
 #include "combat/CollisionWeapon.hpp"
-#include "combat/Zones.hpp"
+#include "combat/KnockBackWeapon.hpp"
+#include "combat/TraverseCol.hpp"
 
 namespace game {
 

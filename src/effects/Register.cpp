@@ -1,7 +1,9 @@
 #include "effects/Register.hpp"
 
+#include "effects/BombExplosion.hpp"
 #include "effects/DestroyInTime.hpp"
-#include "effects/Explosions.hpp"
+#include "effects/Explosion.hpp"
+#include "effects/Montagne.hpp"
 #include "effects/TimedEffects.hpp"
 
 namespace game {

@@ -2,8 +2,10 @@
 
 #include "effects/DestroyInTime.hpp"
 #include "engine/core/World.hpp"
-#include "fighter/Camera.hpp"
-#include "fighter/JoystickTouchController.hpp"
+#include "fighter/BouclierAbility.hpp"
+#include "fighter/Equilibre.hpp"
+#include "fighter/Jambe.hpp"
+#include "fighter/Pied.hpp"
 
 namespace game {
 
@@ -204,54 +206,6 @@ void PlayerDirection::Describe(TypeBuilder<PlayerDirection>& t) {
         .field("ColTime", &PlayerDirection::ColTime)
         .field("stunBras", &PlayerDirection::stunBras)
         .method("TimeRetriveGoDown", &PlayerDirection::TimeRetriveGoDown);
-}
-
-void BouclierAbility::OnEnable() {
-    size = baseSize;
-    applyScale();
-    attackedShield = false;
-    reachMaxSize = false;
-}
-
-void BouclierAbility::PhysicsTick() {
-    if (size < sizeMax && !attackedShield) {
-        size += growFactor;
-        applyScale();
-    }
-    if (size > sizeMax / 1.2f) reachMaxSize = true;
-}
-
-void BouclierAbility::ContactBegin(const Contact& c) {
-    if (c.otherTag() != "arme" || !reachMaxSize) return;
-    attackedShield = true;
-    if (size > 0) {
-        size -= 1;
-        applyScale();
-    }
-}
-
-void BouclierAbility::Describe(TypeBuilder<BouclierAbility>& t) {
-    t.field("sizeMax", &BouclierAbility::sizeMax, "scale the bubble grows to")
-        .field("growFactor", &BouclierAbility::growFactor, "growth of the scale per tick");
-}
-
-void RegisterFighterTypes(TypeRegistry& r) {
-    r.add<LeftJoystick>("LeftJoystick");
-    r.add<RightJoystick>("RightJoystick");
-    r.add<DualJoystickTouchContoller>("DualJoystickTouchContoller");
-    r.add<RightJoystickTouchContoller>("RightJoystickTouchContoller");
-    r.add<PlayerDirection>("PlayerDirection");
-    r.add<BouclierAbility>("BouclierAbility");
-    r.add<Equilibre>("Equilibre");
-    r.add<Pied>("Pied");
-    r.add<Jambe>("Jambe");
-    r.add<ColideResetJump>("ColideResetJump");
-    r.add<Human>("Human");
-    r.add<Articulation>("Articulation");
-    r.add<ColAlg>("ColAlg");
-    r.add<cameraDualJoystick>("cameraDualJoystick");
-    r.add<camerafollow>("camerafollow");
-    r.add<DistanceCorrection>("DistanceCorrection");
 }
 
 }  // namespace game

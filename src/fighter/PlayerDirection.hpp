@@ -10,12 +10,15 @@
 #include "engine/core/Types.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"
-#include "fighter/Balance.hpp"
 #include "fighter/Joystick.hpp"
 #include "state/GameManager.hpp"
 #include "state/SteeringSource.hpp"
 
 namespace game {
+
+class Equilibre;
+class Jambe;
+class Pied;
 
 class PlayerDirection : public Behaviour, public SteeringSource {
   public:
@@ -69,27 +72,5 @@ class PlayerDirection : public Behaviour, public SteeringSource {
     void showBar(float divisor);
     void raiseShield();
 };
-
-// The energy-shield bubble: grows to `sizeMax`, then shrinks by one at each weapon hit.
-class BouclierAbility : public Behaviour {
-  public:
-    float baseSize = 0;
-    float size = 0;
-    float sizeMax = 6;
-    float growFactor = 0.5f;
-    bool attackedShield = false;
-    bool reachMaxSize = false;
-
-    void OnStart() override { baseSize = gameObject().localScale().x; }
-    void OnEnable() override;
-    void PhysicsTick() override;
-    void ContactBegin(const Contact& c) override;
-    static void Describe(TypeBuilder<BouclierAbility>& t);
-
-  private:
-    void applyScale() { gameObject().setLocalScale({size, size, size}); }
-};
-
-void RegisterFighterTypes(TypeRegistry& r);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "match/Endgame.hpp"
 
+#include "combat/CharHP.hpp"
 #include "engine/Picking.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
@@ -156,20 +157,6 @@ void endgame::Describe(TypeBuilder<endgame>& t) {
         .field("ColSound1", &endgame::ColSound1)
         .field("ColSound2", &endgame::ColSound2)
         .field("ColSound3", &endgame::ColSound3);
-}
-
-void roundGo::OnStart() {
-    sens = world().random().rangeInt(-5, 4);
-    if (sens > 0) turnSpeed = -turnSpeed;
-}
-
-void roundGo::PhysicsTick() {
-    time += 1;
-    if (time > 150) gameObject().rotate(turnSpeed);
-}
-
-void roundGo::Describe(TypeBuilder<roundGo>& t) {
-    t.field("turnSpeed", &roundGo::turnSpeed, "degrees per tick");
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
-// The arena's lethal zones and the rating prompt a round end can open; and the spinner.
+// The arena's lethal zones and the rating prompt a round end can open.
 #pragma once
 
-#include "combat/CharHP.hpp"
+#include "combat/LethalZone.hpp"
 #include "engine/audio/Audio.hpp"
 #include "state/GameManager.hpp"
 
@@ -37,17 +37,6 @@ class endgame : public LethalZone {
   private:
     void endRound();
     void hurt(GameObject& part, Vec2 partPos, bool secondFighter);
-};
-
-class roundGo : public Behaviour {
-  public:
-    float turnSpeed = 0;
-    int32_t time = 0;
-    int32_t sens = 0;
-
-    void OnStart() override;
-    void PhysicsTick() override;
-    static void Describe(TypeBuilder<roundGo>& t);
 };
 
 }  // namespace game

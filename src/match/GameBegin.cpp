@@ -2,7 +2,7 @@
 
 #include "combat/CharHP.hpp"
 #include "engine/core/World.hpp"
-#include "fighter/Balance.hpp"
+#include "fighter/FighterMarkers.hpp"
 
 namespace game {
 

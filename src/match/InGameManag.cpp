@@ -124,13 +124,4 @@ void inGameManag::Describe(TypeBuilder<inGameManag>& t) {
         .method("Play", &inGameManag::Play);
 }
 
-void removeQuitButton::FrameTick() {
-    GameObject* watched = IndiCQuit.get();
-    if (watched && !watched->activeInHierarchy()) gameObject().setActive(false);
-}
-
-void removeQuitButton::Describe(TypeBuilder<removeQuitButton>& t) {
-    t.field("IndiCQuit", &removeQuitButton::IndiCQuit, "the watched object");
-}
-
 }  // namespace game

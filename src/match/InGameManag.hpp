@@ -39,12 +39,4 @@ class inGameManag : public Behaviour {
     std::vector<Ref<ScreenImage>> hiddenImages_;
 };
 
-// Hides its own object as soon as the watched object is no longer shown.
-class removeQuitButton : public Behaviour {
-  public:
-    Ref<GameObject> IndiCQuit;
-    void FrameTick() override;
-    static void Describe(TypeBuilder<removeQuitButton>& t);
-};
-
 }  // namespace game

@@ -3,6 +3,8 @@
 #include "match/Endgame.hpp"
 #include "match/GameBegin.hpp"
 #include "match/InGameManag.hpp"
+#include "match/RemoveQuitButton.hpp"
+#include "match/RoundGo.hpp"
 #include "match/WeaponChoose.hpp"
 
 namespace game {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "fighter/Balance.hpp"
+#include "fighter/FighterMarkers.hpp"
 #include "fighter/PlayerDirection.hpp"
 #include "state/GameManager.hpp"
 

@@ -176,20 +176,4 @@ void GameManager::Describe(TypeBuilder<GameManager>& t) {
         .field("Param", &GameManager::Param)
         .method("desactivateSkin", &GameManager::desactivateSkin);
 }
-
-void RegisterStateTypes(TypeRegistry& r) {
-    r.add<GameManager>("GameManager");
-    r.add<SkinBleu>("SkinBleu");
-    r.add<SkinRouge>("SkinRouge");
-    r.add<skin>("skin");
-    r.add<ArmeBleu>("ArmeBleu");
-    r.add<ArmeRouge>("ArmeRouge");
-    r.add<map>("map");
-    r.add<Effacable>("Effacable");
-    r.add<teleportable>("teleportable");
-    r.add<skip>("skip");
-    r.add<SkinOrientation>("SkinOrientation");
-    r.add<SkinManager>("SkinManager");
-}
-
 }  // namespace game

@@ -80,6 +80,4 @@ class GameManager : public Behaviour {
     static void Describe(TypeBuilder<GameManager>& t);
 };
 
-void RegisterStateTypes(TypeRegistry& r);
-
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "weapons/Sword.hpp"
 
 #include "engine/core/World.hpp"
+#include "fighter/Jambe.hpp"
 
 namespace game {
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.hpp"
+#include "effects/BombExplosion.hpp"
 #include "effects/DestroyInTime.hpp"
-#include "effects/Explosions.hpp"
+#include "effects/Explosion.hpp"
+#include "effects/Montagne.hpp"
 #include "effects/TimedEffects.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"

@@ -7,6 +7,7 @@
 #include "GameFixture.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/physics/Physics.hpp"
+#include "fighter/Pied.hpp"
 #include "fighter/PlayerDirection.hpp"
 
 namespace game::test {

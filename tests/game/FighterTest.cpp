@@ -5,7 +5,10 @@
 #include "GameFixture.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"
+#include "fighter/ColideResetJump.hpp"
+#include "fighter/Equilibre.hpp"
 #include "fighter/JoystickTouchController.hpp"
+#include "fighter/Pied.hpp"
 #include "fighter/PlayerDirection.hpp"
 
 namespace game::test {

@@ -2,7 +2,8 @@
 
 #include "GameFixture.hpp"
 #include "engine/physics/Physics.hpp"
-#include "fighter/Balance.hpp"
+#include "fighter/FighterMarkers.hpp"
+#include "fighter/Jambe.hpp"
 #include "fighter/PlayerDirection.hpp"
 #include "opponent/AiDirection.hpp"
 #include "opponent/AiManaj.hpp"

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.hpp"
-#include "combat/Zones.hpp"
+#include "combat/CharHP.hpp"
+#include "combat/ColisionAera.hpp"
+#include "combat/KnockBackWeapon.hpp"
+#include "combat/TraverseCol.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"
-#include "fighter/Balance.hpp"
+#include "fighter/Equilibre.hpp"
 
 namespace game::test {
 namespace {

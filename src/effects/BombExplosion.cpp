@@ -1,45 +1,10 @@
-#include "effects/Explosions.hpp"
+#include "effects/BombExplosion.hpp"
 
 #include "engine/core/World.hpp"
 #include "engine/render/Components.hpp"
 #include "state/GameManager.hpp"
 
 namespace game {
-
-void explosion::PhysicsTick() {
-    if (timeToReset < 2) {
-        gameObject().setLocalScale({taille, taille, taille});
-        taille += 1;
-    } else {
-        timeToReset -= 1;
-    }
-}
-
-void explosion::OverlapBegin(const Overlap& o) {
-    int l = o.otherLayer();
-    if (!STOP && (l == 8 || l == 11 || l == 20)) {
-        STOP = true;
-        timeToReset = 200;
-    }
-}
-
-void explosion::ContactBegin(const Contact& c) {
-    int l = c.otherLayer();
-    if (!STOP && (l == 8 || l == 11)) {
-        STOP = true;
-        timeToReset = 200;
-    }
-}
-
-void explosionHitBox::reset() {
-    taille = tailleFixe;
-    gameObject().setLocalScale({taille, taille, taille});
-}
-
-void explosionHitBox::PhysicsTick() {
-    gameObject().setLocalScale({taille, taille, taille});
-    taille += Inc;
-}
 
 void BombExplosion::OnStart() {
     if (!source)
@@ -127,56 +92,6 @@ void TimeBomb::Describe(TypeBuilder<TimeBomb>& t) {
         .field("TimeBombe", &TimeBomb::TimeBombe, "countdown display (text label)")
         .field("PowerAbility", &TimeBomb::PowerAbility)
         .method("Bommbedelay", &TimeBomb::Bommbedelay);
-}
-
-void Montagne::OnStart() {
-    if (!HasSound) return;
-    if (!source)
-        if (GameObject* o = Find("SoundEffect")) source = o->get<SoundPlayer>();
-    Manager = Find("GameManager");
-    gManag = Manager ? Manager->get<GameManager>() : nullptr;
-}
-
-void Montagne::OnEnable() {
-    if (!HasSound) return;
-    if (GameObject* o = Find("SoundEffect")) source = o->get<SoundPlayer>();
-    if (SoundPlayer* s = source.get()) s->playOneShot(PowerAbility, 1);
-}
-
-void Montagne::PhysicsTick() {
-    gameObject().setLocalScale({taille / rationTaille, taille, taille});
-    taille = taille + Maxtaille - taille / rationGrossi;
-}
-
-void Montagne::OnDisable() {
-    taille = 0;
-    gameObject().setLocalScale({0, 0, 0});
-}
-
-void Montagne::Describe(TypeBuilder<Montagne>& t) {
-    t.field("Maxtaille", &Montagne::Maxtaille)
-        .field("rationTaille", &Montagne::rationTaille, "width divisor")
-        .field("rationGrossi", &Montagne::rationGrossi, "growth divisor")
-        .field("HasSound", &Montagne::HasSound)
-        .field("source", &Montagne::source)
-        .field("PowerAbility", &Montagne::PowerAbility);
-}
-
-void MontagneApp::OverlapBegin(const Overlap& o) {
-    if (o.otherLayer() != 10) return;
-    Vec3 here = gameObject().position();
-    if (GameObject* m = Montagne_.get()) {
-        m->setActive(false);
-        m->setPosition({here.x, here.y, m->position().z});
-        m->setActive(true);
-    }
-    if (GameObject* c = MontagneCollision.get()) {
-        c->setActive(false);
-        c->setPosition({here.x, here.y, c->position().z});
-        if (GameObject* m = Montagne_.get()) c->setRotation(m->rotation());
-        c->setActive(true);
-    }
-    gameObject().setActive(false);
 }
 
 }  // namespace game

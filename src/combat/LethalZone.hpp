@@ -1,0 +1,23 @@
+// Base of the arena's lethal zones: a round end switches every zone's colliders off.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/physics/Physics.hpp"
+
+namespace game {
+
+using namespace sf;
+
+class LethalZone : public Behaviour {
+  public:
+    void disableColliders() {
+        std::vector<Collider*> cols;
+        gameObject().getAll(cols);
+        for (Collider* c : cols)
+            c->setEnabled(false);
+    }
+};
+
+}  // namespace game
