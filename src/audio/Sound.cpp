@@ -5,9 +5,8 @@
 namespace game {
 
 void Sound::OnStart() {
-    Manager = Find("GameManager");
-    GameObject* m = Manager.get();
-    gManag = m ? m->get<GameManager>() : nullptr;
+    gManag = GameManager::instance(world());
+    Manager = gManag ? &gManag->gameObject() : nullptr;
 }
 
 void Sound::FrameTick() {

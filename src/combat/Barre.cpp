@@ -52,7 +52,7 @@ void barre::storeBest(float v) {
 }
 
 void barre::OnStart() {
-    OptionPlay = GameManager::Find(*this);
+    OptionPlay = GameManager::instance(world());
     if (!SurvivalModeOff)
         if (TextLabel* h = highScore.get()) h->text = "Best Score : " + NumberText(storedBest());
     TimeDisappeair = 100;

@@ -8,7 +8,7 @@ namespace game {
 
 void ColisionAera::arm() {
     if (!GameManag) {
-        GameManag = GameManager::Find(*this);
+        GameManag = GameManager::instance(world());
         if (GameManager* gm = GameManag.get())
             if (gm->Survival && gm->TwoPlayerSurvival && ContactBlue) {
                 // Both humans are blue in two-player survival: the zone hurts the opponents.

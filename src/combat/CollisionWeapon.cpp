@@ -24,8 +24,8 @@ void CollisionWeapon::takeReferences() {
     Membre = gameObject().get<RigidBody>();
     if (!source)
         if (GameObject* cam = Find("Main Camera")) source = cam->get<SoundPlayer>();
-    Manager = Find("GameManager");
-    gManag = Manager ? Manager->get<GameManager>() : nullptr;
+    gManag = GameManager::instance(world());
+    Manager = gManag ? &gManag->gameObject() : nullptr;
     ls = collision ? collision->get<ParticleEmitter>() : nullptr;
 }
 
@@ -142,7 +142,7 @@ void CollisionWeapon::Describe(TypeBuilder<CollisionWeapon>& t) {
 }
 
 void HealthBarDamage::OnStart() {
-    GameManager* gm = GameManager::Find(*this);
+    GameManager* gm = GameManager::instance(world());
     if (!gm || !gm->HealthBar) return;
     if (auto* w = gameObject().get<CollisionWeapon>()) w->DAMAGE = DamageWithBars;
 }

@@ -10,8 +10,8 @@ namespace game {
 
 void TraverseCol::OnStart() {
     if (GameObject* cam = Find("Main Camera")) source = cam->get<SoundPlayer>();
-    Manager = Find("GameManager");
-    gManag = SkinChoose = Manager ? Manager->get<GameManager>() : nullptr;
+    gManag = SkinChoose = GameManager::instance(world());
+    Manager = gManag ? &gManag->gameObject() : nullptr;
     layer = gameObject().layer();
     if (auto* sprite = gameObject().get<Sprite>()) {
         GameManager* gm = SkinChoose.get();

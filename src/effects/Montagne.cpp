@@ -10,8 +10,8 @@ void Montagne::OnStart() {
     if (!HasSound) return;
     if (!source)
         if (GameObject* o = Find("SoundEffect")) source = o->get<SoundPlayer>();
-    Manager = Find("GameManager");
-    gManag = Manager ? Manager->get<GameManager>() : nullptr;
+    gManag = GameManager::instance(world());
+    Manager = gManag ? &gManag->gameObject() : nullptr;
 }
 
 void Montagne::OnEnable() {

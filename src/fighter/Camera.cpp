@@ -10,7 +10,7 @@ void cameraDualJoystick::OnStart() {
     if (!cam) cam = gameObject().get<Camera>();
     if (Camera* c = cam.get()) c->viewSize = tailleCamera;
     SmouthCamera = tailleCamera;
-    SkinChoose = GameManager::Find(*this);
+    SkinChoose = GameManager::instance(world());
 }
 
 void cameraDualJoystick::FrameTick() {

@@ -10,7 +10,7 @@
 namespace game {
 
 void PlayerDirection::OnLoad() {
-    SkinChoose = GameManager::Find(*this);
+    SkinChoose = GameManager::instance(world());
 }
 
 void PlayerDirection::OnStart() {

@@ -25,7 +25,7 @@ bool endgame::IsFirstFighter(const GameObject& o) {
 }
 
 void endgame::OnStart() {
-    GameManag = GameManager::Find(*this);
+    GameManag = GameManager::instance(world());
     RateButton = Find("Rate");
     if (GameObject* y = Find("Yes")) Yes = y->get<Collider>();
     if (GameObject* n = Find("No")) No = n->get<Collider>();

@@ -279,7 +279,7 @@ void GameBegin::buildArena(int arena) {
 
 void GameBegin::OnStart() {
     World& w = world();
-    SkinChoose = GameManager::Find(*this);
+    SkinChoose = GameManager::instance(world());
     GameManager* gm = SkinChoose.get();
     if (!gm) return;
     if (w.hasPhysics()) w.physics().setGravity(gm->Gravity ? Vec2{0, -9.81f} : Vec2{0, 0});

@@ -23,9 +23,8 @@ float SurvivalScore(const World& w) {
 }  // namespace
 
 void inGameManag::OnStart() {
-    Manager = Find("GameManager");
-    GameObject* m = Manager.get();
-    gManag = m ? m->get<GameManager>() : nullptr;
+    gManag = GameManager::instance(world());
+    Manager = gManag ? &gManag->gameObject() : nullptr;
     GameManager* gm = gManag.get();
     if (!gm) return;
     if (gm->VolumeMusic)

@@ -8,7 +8,7 @@ namespace game {
 
 void weaponChoose::OnStart() {
     World& w = world();
-    SkinChoose = GameManager::Find(*this);
+    SkinChoose = GameManager::instance(world());
     Choose1 = Choose2 = 32;
     GameManager* gm = SkinChoose.get();
     if (!gm) return;

@@ -36,7 +36,7 @@ void MenuManager::OnStart() {
 
 void MenuManager::takeData() {
     TransitionIncoming = false;
-    Gmanaj = GameManager::Find(*this);
+    Gmanaj = GameManager::instance(world());
     GameManager* gm = Gmanaj.get();
     if (!gm) {
         LogWarning("menu: no game state (object \"GameManager\"); the menu keeps its defaults");

@@ -17,7 +17,7 @@ void ShowSwitch(TextLabel* label, Sprite* image, bool on) {
 }  // namespace
 
 void ParamManager::OnEnable() {
-    Gmanaj = GameManager::Find(*this);
+    Gmanaj = GameManager::instance(world());
     InitParam();
 }
 

@@ -85,7 +85,7 @@ void AiDirection::InitAi() {
     Playdir = gameObject().get<PlayerDirection>();
     PlayerDirection* pd = Playdir.get();
     OnePlayerOrSurvival = pd && pd->AI;
-    GameManager* gm = GameManager::Find(*this);
+    GameManager* gm = GameManager::instance(world());
     Level = gm ? gm->AiLevel : 5;
     if (Level < 1 || Level > 9) {
         int fixed = Level < 1 ? 1 : 9;
@@ -123,7 +123,7 @@ int AiDirection::drawnWeapon() {
 
 void AiDirection::WeaponType() {
     if (AI_SurvivalMode || !OnePlayerOrSurvival) return;
-    GameManager* gm = GameManager::Find(*this);
+    GameManager* gm = GameManager::instance(world());
     PlayerDirection* pd = Playdir.get();
     bool red = pd && pd->PlayerOneOrTwo;
     int w = gm ? (red ? gm->weaponR : gm->weaponB) : 0;
@@ -145,7 +145,7 @@ void AiDirection::chaseInSurvival() {
 
 void AiDirection::lul() {
     Random& r = world().random();
-    GameManager* gm = GameManager::Find(*this);
+    GameManager* gm = GameManager::instance(world());
     bool shieldOption = gm ? gm->EnergyShield : true;
     int L = Level;
     GameObject* target = PlayerOne.get();

@@ -6,7 +6,7 @@
 namespace game {
 
 void EloigneAI::OnStart() {
-    gManag = GameManager::Find(*this);
+    gManag = GameManager::instance(world());
     GameManager* gm = gManag.get();
     // Only a computer opponent listens to the sensors.
     if (!gm || !gm->OnePlayer) gameObject().setActive(false);

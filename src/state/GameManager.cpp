@@ -20,11 +20,6 @@ GameManager* GameManager::instance(const World& w) {
     return static_cast<GameManager*>(w.singleton(kInstanceKey));
 }
 
-GameManager* GameManager::Find(const Behaviour& from) {
-    GameObject* o = from.Find("GameManager");
-    return o ? o->get<GameManager>() : nullptr;
-}
-
 void GameManager::OnLoad() {
     World& w = world();
     Settings* store = w.hasSettings() ? &w.settings() : nullptr;

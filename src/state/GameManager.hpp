@@ -55,10 +55,10 @@ class GameManager : public Behaviour {
     bool Gravity = true;
     int32_t Param = 0;
 
-    // The surviving game state of a world (null before the menu first loads).
+    // The game state: the one instance of a world that survives scene loads (null before the
+    // menu first loads). This is the only way behaviours reach it; a duplicate that a menu
+    // load brings is never seen, since it removes itself in its load hook.
     static GameManager* instance(const World& w);
-    // The game state found by the object name "GameManager", as behaviours look it up.
-    static GameManager* Find(const Behaviour& from);
 
     void OnLoad() override;
     void FrameTick() override;

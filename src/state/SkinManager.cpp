@@ -16,7 +16,7 @@ int64_t Power(int32_t k) {
 }  // namespace
 
 void SkinManager::OnStart() {
-    Gmanaj = GameManager::Find(*this);
+    Gmanaj = GameManager::instance(world());
     Invoke("DataSkin", 0.1f);
 }
 

@@ -23,7 +23,7 @@ void SkinOrientation::OnStart() {
             }
     }
     if (takeBodyColor)
-        if (GameManager* gm = GameManager::Find(*this))
+        if (GameManager* gm = GameManager::instance(world()))
             if (Sprite* s = skin.get())
                 s->color = gameObject().get<SkinRouge>() ? gm->skinColor2 : gm->skinColor;
     InvokeRepeating("inclineTime", 0.7f, 0.4f);

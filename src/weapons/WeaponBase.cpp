@@ -8,9 +8,8 @@ namespace game {
 void WeaponBase::OnStart() {
     if (!source)
         if (GameObject* o = Find("SoundEffect")) source = o->get<SoundPlayer>();
-    Manager = Find("GameManager");
-    gManag = Manager ? Manager->get<GameManager>() : nullptr;
-    SkinChoose = GameManager::Find(*this);
+    gManag = SkinChoose = GameManager::instance(world());
+    Manager = gManag ? &gManag->gameObject() : nullptr;
     if (PlayerOneOrTwo) {
         if (GameObject* b = Find("bout2")) DirPlayer = b->get<PlayerDirection>();
     } else if (GameObject* root = gameObject().root()) {

@@ -107,7 +107,7 @@ TEST(GameState, OneInstanceSurvivesEveryMenuLoad) {
     EXPECT_EQ(g.state(), first);
     EXPECT_EQ(g.world().findAll<GameManager>(true).size(), 1u);
     EXPECT_EQ(g.state()->weaponB, 7);
-    EXPECT_EQ(GameManager::Find(*g.state()), first);
+    EXPECT_EQ(g.find("GameManager")->get<GameManager>(), first);
 }
 
 }  // namespace
