@@ -6,6 +6,7 @@
 #include "engine/platform/App.hpp"
 #include "menus/MenuMarkers.hpp"
 #include "menus/MenuTables.hpp"
+#include "state/LayersAndTags.hpp"
 #include "state/Markers.hpp"
 
 namespace game {
@@ -17,13 +18,6 @@ void Show(const Ref<GameObject>& o, bool on) {
 }
 void ShowAt(const std::vector<Ref<GameObject>>& list, size_t i, bool on) {
     if (i < list.size()) Show(list[i], on);
-}
-// One step through 0..last, wrapping at both ends.
-int32_t Cycle(int32_t v, int step, int32_t last) {
-    int32_t n = v + step;
-    if (n > last) return 0;
-    if (n < 0) return last;
-    return n;
 }
 
 }  // namespace
@@ -128,156 +122,7 @@ void MenuManager::back() {
         return;
     }
     GameObject* h = home.get();
-    if (h && h->activeInHierarchy()) runButton("", "home");
-}
-
-void MenuManager::runButton(const std::string& n, const std::string& tag) {
-    GameManager* gm = Gmanaj.get();
-    if (n == "Verrou Bleu" || n == "Verrou Rouge") {
-        LogInfo("VERROU");
-        playClick();
-        bool blue = n == "Verrou Bleu";
-        BlueVerrou = blue;
-        if (gm) gm->BlueVerrou = blue;
-        int32_t k = blue ? SkinManager::UnlockNumOnShow<game::SkinBleu>(world())
-                         : SkinManager::UnlockNumOnShow<game::SkinRouge>(world());
-        if (SkinManager::Owns(SkinNumber, k)) {
-            LogInfo("SKIN déja possédé");
-        } else {
-            LogInfo("Skin déverrouillé");
-            ShowRewardVideo();
-        }
-    }
-    if (n == "Coeur1" || n == "Coeur2") {
-        playClick();
-        BarreDeVie = !BarreDeVie;
-        SetHealthBar(BarreDeVie);
-    }
-    if (n == "AiLevel") {
-        playClick(1.0f);
-        AiLevel = AiLevel == 9 ? 1 : AiLevel + 1;
-        if (TextLabel* l = textLevelAi.get()) l->text = "CPU Lv" + std::to_string(AiLevel);
-    }
-    if (n == "Youtube Bouton") openLink("videoChannel");
-    if (n == "Outline Bleu") {
-        playClick();
-        outline1 = !outline1;
-        SetOutline(true, outline1);
-    }
-    if (n == "Outline Rouge") {
-        playClick();
-        outline2 = !outline2;
-        SetOutline(false, outline2);
-    }
-    if (n == "randomSame Button") {
-        playClick();
-        RandomSameWeapon = !RandomSameWeapon;
-        SetRandomSameWeapon(RandomSameWeapon);
-    }
-    if (n == "Left Handed Option") {
-        playClick();
-        LeftUser = !LeftUser;
-        SetLeftOption(LeftUser);
-    }
-    if (n == "map+" || n == "map-") {
-        playClick();
-        bool up = n == "map+";
-        if (Survival) {
-            // Only -1 and -2 exist: both arrows flip between them.
-            int32_t next = mapSurvival + (up ? 1 : -1);
-            mapSurvival = up ? (next < 0 ? next : -2) : (next < -2 ? -1 : next);
-        } else {
-            mapBattle = Cycle(mapBattle, up ? 1 : -1, 41);
-        }
-        SetMap(mapBattle, false);
-    }
-    if (n == "accessB+" || n == "accessB-") {
-        playClick();
-        SkinBleu = Cycle(SkinBleu, n == "accessB+" ? 1 : -1, 29);
-        SetSkin(true, SkinBleu);
-    }
-    if (n == "accessR+" || n == "accessR-") {
-        playClick();
-        SkinRouge = Cycle(SkinRouge, n == "accessR+" ? 1 : -1, 29);
-        SetSkin(false, SkinRouge);
-    }
-    if (n == "AddPlayer") addPlayer();
-    if (n == "Fight") chooseSurvival();
-    if (tag == "Player1") chooseOnePlayer();
-    if (tag == "Player2") chooseTwoPlayers();
-    if (n == "WeaponBlue-" || n == "WeaponBlue+") {
-        playClick();
-        ArmeBleu = Cycle(ArmeBleu, n == "WeaponBlue+" ? 1 : -1, 32);
-        SetWeapon(true, ArmeBleu);
-    }
-    if (n == "WeaponRed-" || n == "WeaponRed+") {
-        playClick();
-        ArmeRouge = Cycle(ArmeRouge, n == "WeaponRed+" ? 1 : -1, 32);
-        SetWeapon(false, ArmeRouge);
-    }
-    if (n == "Param") {
-        Show(PLayer1Selection, false);
-        Show(PLayer2Selection, false);
-        Show(MapModeSelection, false);
-        Show(home, false);
-        Show(ReturnPar, true);
-        Show(Parameter, false);
-        Show(ParamPanel, true);
-        Show(AddPlayerSurvivalMode, false);
-        playClick();
-    }
-    if (n == "Return") {
-        Show(PLayer1Selection, true);
-        if (!Survival || TwoPlayerSurvival) Show(PLayer2Selection, true);
-        if (Survival) Show(AddPlayerSurvivalMode, true);
-        Show(MapModeSelection, true);
-        Show(home, true);
-        Show(ReturnPar, false);
-        Show(Parameter, true);
-        Show(ParamPanel, false);
-        if (gm) gm->SaveParam();
-        playClick();
-    }
-    if (tag == "home") {
-        if (!TransitionIncoming) {
-            Show(home, false);
-            Show(Parameter, false);
-            Survival = false;
-            TransfertData();
-            world().requestLoad(0);
-        }
-        TwoPlayerSurvival = false;
-        if (gm) gm->TwoPlayerSurvival = false;
-    }
-    if (n == "sonM") {
-        bool wasOn = VolumeMusic;
-        VolumeMusic = !VolumeMusic;
-        if (SoundPlayer* s = source.get()) {
-            if (wasOn)
-                s->stop();
-            else
-                s->play();
-        }
-        SetVolume();
-    }
-    if (n == "sonS") {
-        VolumeSoundEffect = !VolumeSoundEffect;
-        if (gm) gm->VolumeSoundEffect = VolumeSoundEffect;
-        SetVolume();
-    }
-    if (n == "Go") go();
-    if (n == "QuitButton" && world().hasApp()) world().app().quit();
-    if (n == "skinB+" || n == "skinB-") {
-        playClick();
-        ColorBleu = Cycle(ColorBleu, n == "skinB+" ? 1 : -1, 14);
-        AssignColor(ColorBleu, true);
-    }
-    if (n == "skinY+" || n == "skinY-") {
-        playClick();
-        ColorRouge = Cycle(ColorRouge, n == "skinY+" ? 1 : -1, 14);
-        AssignColor(ColorRouge, false);
-    }
-    if (n == "Pelloq") openLink("otherGame");
+    if (h && h->activeInHierarchy()) runButton("", tag::kHomeButton);
 }
 
 void MenuManager::playClick(float volume) {

@@ -84,7 +84,40 @@ class MenuManager : public Behaviour {
 
     static void Describe(TypeBuilder<MenuManager>& t);
 
+    // A button row: the collider's object name (or tag) it answers and what it does; the
+    // handler gets the touched object's name.
+    struct Button {
+        const char* key;
+        bool byTag;
+        void (MenuManager::*run)(const std::string& name);
+    };
+    static const std::vector<Button>& Buttons();
+
   private:
+    void tapLock(const std::string& n);
+    void tapHealthBar(const std::string& n);
+    void tapAiLevel(const std::string& n);
+    void tapVideoChannel(const std::string& n);
+    void tapOutline(const std::string& n);
+    void tapRandomSame(const std::string& n);
+    void tapLeftHanded(const std::string& n);
+    void tapMap(const std::string& n);
+    void tapAccessory(const std::string& n);
+    void tapAddPlayer(const std::string& n);
+    void tapSurvival(const std::string& n);
+    void tapOnePlayer(const std::string& n);
+    void tapTwoPlayers(const std::string& n);
+    void tapWeapon(const std::string& n);
+    void tapOptions(const std::string& n);
+    void tapCloseOptions(const std::string& n);
+    void tapHome(const std::string& n);
+    void tapMusic(const std::string& n);
+    void tapEffects(const std::string& n);
+    void tapGo(const std::string& n);
+    void tapQuit(const std::string& n);
+    void tapColor(const std::string& n);
+    void tapOtherGame(const std::string& n);
+
     // Mode buttons and "Go".
     void chooseOnePlayer();
     void chooseTwoPlayers();
