@@ -10,6 +10,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Settings.hpp"
+#include "state/LayersAndTags.hpp"
 
 namespace game {
 
@@ -71,7 +72,7 @@ void barre::continueRun() {
         o->setActive(false);
     for (GameObject* o : world().findWithTag("skinad", true))
         if (auto* rb = o->get<RigidBody>()) rb->setConstraints(Constraints::None);
-    for (GameObject* o : world().findWithTag("efface", false))
+    for (GameObject* o : world().findWithTag(tag::kErasable, false))
         o->setActive(false);
     for (barre* b : world().findAll<barre>(false)) {
         if (CharHP* hp = b->CharacterHp.get()) hp->Hp = 1;
@@ -187,7 +188,7 @@ void barre::endScreen(float record) {
             offers->NumberReset -= 1;
         }
     });
-    for (GameObject* o : w.findWithTag("efface", false))
+    for (GameObject* o : w.findWithTag(tag::kErasable, false))
         o->setActive(false);
     for (GameObject* o : w.findWithTag("skinad", true))
         if (auto* rb = o->get<RigidBody>()) rb->setConstraints(Constraints::FreezeAll);

@@ -3,6 +3,7 @@
 #include "combat/CharHP.hpp"
 #include "combat/CollisionWeapon.hpp"
 #include "engine/core/World.hpp"
+#include "state/LayersAndTags.hpp"
 
 namespace game {
 
@@ -41,8 +42,9 @@ void ColisionAera::PhysicsTick() {
 
 bool ColisionAera::accepts(int layer, bool overlap) const {
     if (time > 0) return false;
-    return (layer == 8 && !ContactRed) || (layer == 11 && !ContactBlue) ||
-           (overlap && perceInvicible && layer == 20);
+    return (layer == layer::kBlueBody && !ContactRed) ||
+           (layer == layer::kRedBody && !ContactBlue) ||
+           (overlap && perceInvicible && layer == layer::kPassThrough);
 }
 
 void ColisionAera::hurt(GameObject* part, const std::string& tag) {

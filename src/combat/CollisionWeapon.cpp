@@ -4,13 +4,14 @@
 
 #include "engine/core/World.hpp"
 #include "fighter/PlayerDirection.hpp"
+#include "state/LayersAndTags.hpp"
 
 namespace game {
 
 float ZoneDamage(const std::string& tag, float damage) {
-    if (tag == "pointfaible") return damage / 1.5f;
-    if (tag == "membre") return damage * 0.5f;
-    if (tag == "tete") return damage / 1.2f;
+    if (tag == tag::kWeakPoint) return damage / 1.5f;
+    if (tag == tag::kLimb) return damage * 0.5f;
+    if (tag == tag::kHead) return damage / 1.2f;
     return 0;
 }
 
@@ -73,7 +74,8 @@ void CollisionWeapon::playOne(ClipRef a, ClipRef b, ClipRef c) {
 void CollisionWeapon::ContactBegin(const Contact& c) {
     if (AttackOnlyEnnemy) {
         int layer = c.otherLayer();
-        if (!((BlueObject && layer == 11) || (RedObject && layer == 8))) return;
+        if (!((BlueObject && layer == layer::kRedBody) || (RedObject && layer == layer::kBlueBody)))
+            return;
     }
     Vec2 p = c.point;
     RigidBody* own = Membre.get();
@@ -87,7 +89,7 @@ void CollisionWeapon::ContactBegin(const Contact& c) {
     I = std::min(I, 200.0f);
     Vec2 self = gameObject().position().xy();
     Vec2 v = p - self;
-    if (tag == "arme") {
+    if (tag == tag::kWeapon) {
         I += 30;
         if (GameObject* pb = PlayerBout.get())
             if (auto* pd = pb->get<PlayerDirection>()) pd->stunBras = (I - 30) * 0.5f;
@@ -95,12 +97,12 @@ void CollisionWeapon::ContactBegin(const Contact& c) {
         if (I > 15) sparks(I, p, false);
         if (c.otherBody) c.otherBody->addForce(v.normalized() * I * chocpowerWeapon);
         playOne(CoupArme, CoupArme2, CoupArme3);
-    } else if (tag == "pointfaible") {
+    } else if (tag == tag::kWeakPoint) {
         playOne(CoupStickman1, CoupStickman2, CoupStickman3);
         I = (I + 125) / 3;
         if (I > 5) sparks(I, p, true);
         if (c.otherBody) c.otherBody->addForce(v * I * chocpowerSmallMember);
-    } else if (tag == "membre") {
+    } else if (tag == tag::kLimb) {
         playOne(CoupStickman1, CoupStickman2, CoupStickman3);
         I = std::min((I + 30) / 3, 40.0f);
         if (I > 5) sparks(I, p, false);
@@ -109,7 +111,7 @@ void CollisionWeapon::ContactBegin(const Contact& c) {
             if (auto* hp = parent->get<CharHP>())
                 if (RigidBody* torso = hp->corps.get())
                     torso->addForce(v * I * chocpowerMember * 1.5f);
-    } else if (tag == "tete") {
+    } else if (tag == tag::kHead) {
         playOne(CoupStickman1, CoupStickman2, CoupStickman3);
         I = (I + 150) / 3;
         if (I > 5) sparks(I, p, false);

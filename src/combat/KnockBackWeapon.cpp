@@ -1,21 +1,22 @@
 #include "combat/KnockBackWeapon.hpp"
 
 #include "engine/core/World.hpp"
+#include "state/LayersAndTags.hpp"
 
 namespace game {
 
 void KnockBackWeapon::ContactBegin(const Contact& c) {
     GameObject* fx = explosion.get();
     const std::string& tag = c.otherTag();
-    bool body = tag == "pointfaible" || tag == "membre" || tag == "tete";
-    if (!body && tag != "arme") return;
+    bool body = tag == tag::kWeakPoint || tag == tag::kLimb || tag == tag::kHead;
+    if (!body && tag != tag::kWeapon) return;
     if (fx) {
         fx->setActive(false);
         if (auto* f = fx->get<RadialField>()) f->forceMagnitude = body ? KnockForce : 0;
         fx->setPosition(Vec3(c.point, fx->position().z));
         fx->setActive(true);
     }
-    if (tag == "arme") {
+    if (tag == tag::kWeapon) {
         Vec2 from = bras ? bras->position().xy() : gameObject().position().xy();
         Vec2 u = (c.other->position().xy() - from).normalized();
         if (auto* rb = gameObject().get<RigidBody>()) rb->addImpulse(-u * 30);

@@ -5,6 +5,7 @@
 #include "engine/core/World.hpp"
 #include "engine/render/Components.hpp"
 #include "fighter/Equilibre.hpp"
+#include "state/LayersAndTags.hpp"
 
 namespace game {
 
@@ -29,14 +30,14 @@ void TraverseCol::OnStart() {
 
 void TraverseCol::ContactBegin(const Contact& c) {
     int l = c.otherLayer();
-    if (l == 8 || l == 11) {
+    if (l == layer::kBlueBody || l == layer::kRedBody) {
         invincib += 20;
         if (invincib >= 70) {
-            gameObject().setLayer(20);
+            gameObject().setLayer(layer::kPassThrough);
             setEnabled(true);
         }
     }
-    if (c.otherTag() == "arme") {
+    if (c.otherTag() == tag::kWeapon) {
         float s = c.relativeVelocity.sqrMagnitude();
         float stun = std::min(s / 29 + 136, 340.0f);
         for (GameObject* part : {Corps1.get(), Corps2.get()})

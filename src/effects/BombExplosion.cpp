@@ -3,6 +3,7 @@
 #include "engine/core/World.hpp"
 #include "engine/render/Components.hpp"
 #include "state/GameManager.hpp"
+#include "state/LayersAndTags.hpp"
 
 namespace game {
 
@@ -46,7 +47,7 @@ void BombExplosion::PhysicsTick() {
 }
 
 void BombExplosion::ContactBegin(const Contact& c) {
-    if (c.otherLayer() == 10 && c.otherTag() == "sol") return;
+    if (c.otherLayer() == layer::kArena && c.otherTag() == tag::kGround) return;
     if (MegaBomb) return;
     time *= 3;
 }

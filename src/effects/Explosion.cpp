@@ -3,6 +3,7 @@
 #include "engine/core/World.hpp"
 #include "engine/render/Components.hpp"
 #include "state/GameManager.hpp"
+#include "state/LayersAndTags.hpp"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void explosion::PhysicsTick() {
 
 void explosion::OverlapBegin(const Overlap& o) {
     int l = o.otherLayer();
-    if (!STOP && (l == 8 || l == 11 || l == 20)) {
+    if (!STOP && (l == layer::kBlueBody || l == layer::kRedBody || l == layer::kPassThrough)) {
         STOP = true;
         timeToReset = 200;
     }
@@ -25,7 +26,7 @@ void explosion::OverlapBegin(const Overlap& o) {
 
 void explosion::ContactBegin(const Contact& c) {
     int l = c.otherLayer();
-    if (!STOP && (l == 8 || l == 11)) {
+    if (!STOP && (l == layer::kBlueBody || l == layer::kRedBody)) {
         STOP = true;
         timeToReset = 200;
     }

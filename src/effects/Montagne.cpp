@@ -3,6 +3,7 @@
 #include "engine/core/World.hpp"
 #include "engine/render/Components.hpp"
 #include "state/GameManager.hpp"
+#include "state/LayersAndTags.hpp"
 
 namespace game {
 
@@ -40,7 +41,7 @@ void Montagne::Describe(TypeBuilder<Montagne>& t) {
 }
 
 void MontagneApp::OverlapBegin(const Overlap& o) {
-    if (o.otherLayer() != 10) return;
+    if (o.otherLayer() != layer::kArena) return;
     Vec3 here = gameObject().position();
     if (GameObject* m = Montagne_.get()) {
         m->setActive(false);

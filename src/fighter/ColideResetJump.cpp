@@ -2,12 +2,13 @@
 
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
+#include "state/LayersAndTags.hpp"
 
 namespace game {
 
 void ColideResetJump::OverlapBegin(const Overlap& o) {
     int layer = o.otherLayer();
-    if ((layer != 9 && layer != 11) || !mutation) return;
+    if ((layer != layer::kBlueWeapon && layer != layer::kRedBody) || !mutation) return;
     mutation = false;
     Stickman = o.other;
     gameObject().setActive(false);

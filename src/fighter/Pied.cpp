@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "fighter/PlayerDirection.hpp"
+#include "state/LayersAndTags.hpp"
 
 namespace game {
 
@@ -15,12 +16,12 @@ void Pied::PhysicsTick() {
 
 void Pied::ContactBegin(const Contact& c) {
     const std::string& tag = c.otherTag();
-    if (tag == "sol") {
+    if (tag == tag::kGround) {
         TimeControll = 0;
         jump.y = puissanceJump + 5.5f;
         haut = true;
         if (PlayerDirection* d = DirectionJoueur.get()) d->ColTime = 100;
-    } else if (tag == "rebond") {
+    } else if (tag == tag::kBouncyGround) {
         TimeControll = 85;
         jump.y = 25;
         haut = true;
@@ -31,7 +32,7 @@ void Pied::ContactBegin(const Contact& c) {
 void Pied::ContactEnd(const Contact& c) {
     haut = false;
     const std::string& tag = c.otherTag();
-    if (tag == "sol" || tag == "rebond")
+    if (tag == tag::kGround || tag == tag::kBouncyGround)
         if (PlayerDirection* d = DirectionJoueur.get()) d->ColTime = 100;
 }
 

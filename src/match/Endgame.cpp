@@ -6,6 +6,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/platform/App.hpp"
 #include "engine/platform/Settings.hpp"
+#include "state/LayersAndTags.hpp"
 #include "weapons/BootMarker.hpp"
 
 namespace game {
@@ -16,12 +17,14 @@ const char* kSliceName = "Slice Teleportation";
 
 bool endgame::IsSecondFighter(const GameObject& o) {
     bool boots = o.get<BootMarker>() != nullptr;
-    return (o.layer() == 11 && o.name != kSliceName) || (boots && o.layer() != 18);
+    return (o.layer() == layer::kRedBody && o.name != kSliceName) ||
+           (boots && o.layer() != layer::kBlueSpecial);
 }
 
 bool endgame::IsFirstFighter(const GameObject& o) {
     bool boots = o.get<BootMarker>() != nullptr;
-    return (o.layer() == 8 && o.name != kSliceName) || (boots && o.layer() != 19);
+    return (o.layer() == layer::kBlueBody && o.name != kSliceName) ||
+           (boots && o.layer() != layer::kRedSpecial);
 }
 
 void endgame::OnStart() {

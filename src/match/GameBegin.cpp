@@ -1,8 +1,11 @@
 #include "match/GameBegin.hpp"
 
+#include <utility>
+
 #include "combat/CharHP.hpp"
 #include "engine/core/World.hpp"
 #include "fighter/FighterMarkers.hpp"
+#include "state/LayersAndTags.hpp"
 
 namespace game {
 
@@ -155,21 +158,22 @@ void GameBegin::moveSurvivalLayers() {
     world().forEachObject([](GameObject* o) {
         if (o->getInParent<CharHP>()) return;
         int l = o->layer();
-        if (l == 11) {
-            o->setLayer(8);
-        } else if (l == 12) {
+        if (l == layer::kRedBody) {
+            o->setLayer(layer::kBlueBody);
+        } else if (l == layer::kRedWeapon) {
             std::vector<ForceField*> fields;
             o->getAll(fields);
             for (ForceField* f : fields) {
                 uint32_t m = f->layerMask, n = m;
-                if (m & (1u << 8)) n = (n & ~(1u << 8)) | (1u << 11);
-                if (m & (1u << 9)) n = (n & ~(1u << 9)) | (1u << 12);
-                if (m & (1u << 18)) n = (n & ~(1u << 18)) | (1u << 19);
+                for (auto [from, to] : {std::pair{layer::kBlueBody, layer::kRedBody},
+                                        std::pair{layer::kBlueWeapon, layer::kRedWeapon},
+                                        std::pair{layer::kBlueSpecial, layer::kRedSpecial}})
+                    if (m & layer::Bit(from)) n = (n & ~layer::Bit(from)) | layer::Bit(to);
                 f->layerMask = n;
             }
-            o->setLayer(9);
-        } else if (l == 19) {
-            o->setLayer(18);
+            o->setLayer(layer::kBlueWeapon);
+        } else if (l == layer::kRedSpecial) {
+            o->setLayer(layer::kBlueSpecial);
         }
     });
 }

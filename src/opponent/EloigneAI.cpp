@@ -2,6 +2,7 @@
 
 #include "engine/physics/Physics.hpp"
 #include "opponent/AiManaj.hpp"
+#include "state/LayersAndTags.hpp"
 
 namespace game {
 
@@ -13,7 +14,7 @@ void EloigneAI::OnStart() {
 }
 
 void EloigneAI::OverlapBegin(const Overlap& o) {
-    if (!o.other || o.other->layer() != 11) return;
+    if (!o.other || o.other->layer() != layer::kRedBody) return;
     AiCollision = o.other;
     Invoke("activeObject", 1.2f);
     desactive = true;
