@@ -77,6 +77,14 @@ int main(int argc, char** argv) {
         PrintCounts("duel, inside the physics ticks only", window, "tick");
     }
     {
+        DuelRig::Setup heard;
+        heard.events = true;
+        DuelRig rig(heard);
+        PlayCounted(rig, window, false, true);
+        PrintCounts("duel with its events heard, inside the physics ticks", window, "tick");
+        std::printf("(%lld events heard)\n", static_cast<long long>(rig.heard()));
+    }
+    {
         DuelRig rig;
         auto backend = sf::SdlRenderBackend::CreateOffscreen(1280, 720);
         if (!backend) {

@@ -5,6 +5,7 @@
 
 #include "app/RegisterGame.hpp"
 #include "engine/core/Log.hpp"
+#include "state/GameEvents.hpp"
 #include "state/GameManager.hpp"
 
 namespace bench {
@@ -22,6 +23,8 @@ DuelRig::DuelRig(Setup setup) {
     if (game::GameManager* gm = game::GameManager::instance(w)) {
         gm->map = setup.arena;
         gm->HealthBar = setup.healthBars;
+        gm->weaponB = setup.weapons[0];
+        gm->weaponR = setup.weapons[1];
     } else {
         sf::LogWarning("bench: the menu scene has no game state; the duel runs on defaults");
     }
@@ -33,9 +36,17 @@ DuelRig::DuelRig(Setup setup) {
         for (int side = 0; side < 2; ++side)
             engine_->input().setScriptStick(side, StickAt(side, t));
     };
-    w.onTickEnd = [this] {
-        if (afterTick) afterTick();
-    };
+    if (setup.events) {
+        game::GameEvents& events = game::GameEvents::Listen(w);
+        w.onTickEnd = [this, &events] {
+            events.drain([this](const game::GameEvent& e) { heard_ += e.tick >= 0; });
+            if (afterTick) afterTick();
+        };
+    } else {
+        w.onTickEnd = [this] {
+            if (afterTick) afterTick();
+        };
+    }
     victories_ = victories();
     settle();
 }

@@ -1,6 +1,7 @@
 // A headless duel on the real game data with both sticks scripted, shared by the benchmarks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,8 @@ class DuelRig {
         int arena = 0;           // flat ground
         bool healthBars = true;  // rounds take several hits
         uint64_t seed = 1;
+        std::array<int, 2> weapons{1, 1};  // blue, red
+        bool events = false;               // listen to the game's events, drained every tick
     };
     // Ticks after a load before the duel counts as warmed up: the count-down is over, the
     // weapons are armed and the fighters are on their way.
@@ -53,6 +56,8 @@ class DuelRig {
     // Called at the very start and the very end of every physics tick (timing, counting).
     std::function<void()> beforeTick;
     std::function<void()> afterTick;
+    // Events heard so far (with Setup::events).
+    int64_t heard() const { return heard_; }
 
   private:
     int victories() const;
@@ -60,6 +65,7 @@ class DuelRig {
     std::unique_ptr<sf::Engine> engine_;
     int victories_ = 0;
     bool roundOver_ = false;  // a victory was counted and the reload has not happened yet
+    int64_t heard_ = 0;
 };
 
 }  // namespace bench

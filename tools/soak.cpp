@@ -19,8 +19,7 @@
 #include "app/RoundWatch.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
-#include "match/GameBegin.hpp"
-#include "match/WeaponChoose.hpp"
+#include "match/GameInterface.hpp"
 
 namespace {
 
@@ -80,14 +79,9 @@ bool FindBuilt(Built& b) {
         std::fprintf(stderr, "stickfray_soak: %s\n", error.c_str());
         return false;
     }
-    auto* choose = m->world().findFirst<game::weaponChoose>(true);
-    auto* begin = m->world().findFirst<game::GameBegin>(true);
-    for (int n = 1; choose && n <= 32; ++n)
-        if (choose->built(n, false) && choose->built(n, true)) b.weapons.push_back(n);
-    for (int a = 0; begin && a <= game::GameBegin::kArenas; ++a) {
-        int slot = game::GameBegin::TemplateSlot(a);
-        if (a != 21 && slot > 0 && begin->Map[slot]) b.arenas.push_back(a);
-    }
+    game::GameInterface g(m->world());
+    b.weapons = g.builtWeapons();
+    b.arenas = g.builtArenas();
     return !b.weapons.empty() && !b.arenas.empty();
 }
 

@@ -9,6 +9,7 @@
 #include "app/SceneDump.hpp"
 #include "app/ScriptInput.hpp"
 #include "engine/core/Log.hpp"
+#include "match/GameInterface.hpp"
 
 namespace app {
 
@@ -56,6 +57,19 @@ int RunHeadless(const Options& o, const std::string& argv0, std::ostream& out) {
         return j;
     };
 
+    // Gameplay events, printed at the end of the tick they happened in.
+    game::GameEvents* events = o.events ? &game::GameInterface(world).listen() : nullptr;
+    auto printEvents = [&] {
+        if (!events) return;
+        events->drain([&](const game::GameEvent& e) {
+            std::string scene;
+            if (world.sceneSource() && e.scene >= 0)
+                scene = world.sceneSource()->sceneNameForIndex(e.scene);
+            if (scene.empty()) scene = world.activeSceneName();
+            out << EventJson(e, scene).dump() << "\n";
+        });
+    };
+
     RoundWatch rounds;
     bool finished = false;
     auto fighters = [&] {
@@ -69,6 +83,7 @@ int RunHeadless(const Options& o, const std::string& argv0, std::ostream& out) {
             print(line);
     };
     match->onTickEnd = [&] {
+        printEvents();
         int64_t t = world.clock().tickCount;
         if (o.every > 0 && t % o.every == 0 && t < ticks) print(fighters());
         if (config.rounds > 0 && !finished && rounds.tick(world)) {
@@ -103,6 +118,10 @@ int RunHeadless(const Options& o, const std::string& argv0, std::ostream& out) {
             dumpDone = true;
         }
     }
+    printEvents();
+    if (events && events->dropped() > 0)
+        std::fprintf(stderr, "stickfray: %lld events were dropped (more than %zu in one tick)\n",
+                     static_cast<long long>(events->dropped()), game::GameEvents::kCapacity);
     if (config.rounds > 0) {
         json s;
         if (!finished) {

@@ -2,7 +2,7 @@
 
 #include "app/MatchSetup.hpp"
 #include "engine/platform/App.hpp"
-#include "state/GameManager.hpp"
+#include "match/GameInterface.hpp"
 
 namespace app {
 
@@ -52,9 +52,8 @@ bool Match::boot(Platform& platform, std::string& error, int& exitCode) {
         sf::World& w = engine_->world();
         InstallMode(w, config_);
         w.loadNow("Menu");
-        if (config_.start != "menu" || !SceneHasMenu(w)) {
-            if (game::GameManager* gm = game::GameManager::instance(w))
-                ApplyMatchOptions(config_, *gm);
+        if (config_.start != "menu" || !game::GameInterface(w).hasMenu()) {
+            ApplyMatchOptions(config_, w);
             w.loadNow("duel");
             if (!CheckWeapons(w, config_, error)) {
                 exitCode = 2;

@@ -35,6 +35,8 @@ std::string UsageText() {
            "                           "
            "{\"tick\":T,\"touch\":{\"id\":I,\"phase\":\"began\",\"x\":px,\"y\":py}}\n"
            "  --every K              headless: report every K ticks as well as at the end\n"
+           "  --events               headless: one JSON line per gameplay event (hit, power,\n"
+           "                         spawn, explosion, death, round)\n"
            "  --screenshot FILE.png  headless: write a picture of the game\n"
            "  --dump-scene           headless: print the scene's objects as JSON lines, with the\n"
            "                         screen rectangle [x,y,w,h] of each button to tap\n"
@@ -184,6 +186,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.replayFile)) return std::nullopt;
         } else if (a == "--hash") {
             o.hash = true;
+        } else if (a == "--events") {
+            o.events = true;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
@@ -211,7 +215,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     if (!o.headless) {
         for (const char* f : {"--ticks", "--every", "--at-tick", "--screenshot", "--rounds",
-                              "--input", "--hash", "--dump-scene"})
+                              "--input", "--hash", "--dump-scene", "--events"})
             for (const std::string& a : args)
                 if (a == f) {
                     error = std::string(f) + " needs --headless";

@@ -37,7 +37,8 @@ struct Options {
     // Replays and the determinism guard.
     std::string recordFile;
     std::string replayFile;
-    bool hash = false;  // headless: physics state hash at round ends and at the end
+    bool hash = false;    // headless: physics state hash at round ends and at the end
+    bool events = false;  // headless: one JSON line per gameplay event
 
     // A headless run with match choices goes straight to the match; otherwise it starts on
     // the menu, like the game.

@@ -1,10 +1,8 @@
 #include "app/Report.hpp"
 
-#include <algorithm>
 #include <cmath>
 
-#include "fighter/Pied.hpp"
-#include "fighter/PlayerDirection.hpp"
+#include "match/GameInterface.hpp"
 
 namespace app {
 
@@ -21,34 +19,68 @@ json Point(sf::Vec2 p) {
 }  // namespace
 
 json FightersJson(sf::World& world) {
-    std::vector<game::PlayerDirection*> all = world.findAll<game::PlayerDirection>(false);
-    std::stable_sort(all.begin(), all.end(),
-                     [](game::PlayerDirection* a, game::PlayerDirection* b) {
-                         return !a->PlayerOneOrTwo && b->PlayerOneOrTwo;
-                     });
+    game::FighterSnapshot all[2];
+    int n = game::GameInterface(world).fighters(all);
     json out = json::array();
-    for (game::PlayerDirection* p : all) {
-        if (!p->IsHuman && !p->AiMaster) continue;
+    for (int i = 0; i < n; ++i) {
+        const game::FighterSnapshot& s = all[i];
         json f;
-        f["side"] = p->PlayerOneOrTwo ? "red" : "blue";
-        if (sf::RigidBody* h = p->tete.get()) f["head"] = Point(h->position());
-        if (sf::RigidBody* t = p->corpsR.get()) {
-            f["torso"] = Point(t->position());
-            f["torsoAngle"] = Round4(sf::WrapDeg(t->rotation()));
+        f["side"] = game::EventSideName(s.side);
+        if (s.hasHead) f["head"] = Point(s.head);
+        if (s.hasTorso) {
+            f["torso"] = Point(s.torso);
+            f["torsoAngle"] = Round4(s.torsoAngle);
         }
         json feet = json::array();
-        for (auto& pied : p->pieds)
-            if (game::Pied* pd = pied.get())
-                if (auto* rb = pd->gameObject().get<sf::RigidBody>())
-                    feet.push_back(Point(rb->position()));
+        for (int k = 0; k < s.feetCount; ++k)
+            feet.push_back(Point(s.feet[k]));
         f["feet"] = feet;
-        f["hp"] = 1.0;
-        f["colTime"] = p->ColTime;
-        sf::GameObject* shield = p->Shield.get();
-        f["shield"] = shield != nullptr && shield->activeInHierarchy();
+        f["hp"] = Round4(s.hp);
+        f["colTime"] = s.colTime;
+        f["shield"] = s.shield;
         out.push_back(f);
     }
     return out;
+}
+
+json EventJson(const game::GameEvent& e, const std::string& scene) {
+    using namespace game;
+    json j;
+    j["tick"] = e.tick;
+    j["scene"] = scene;
+    j["event"] = EventKindName(e.kind);
+    auto side = [&](const char* key, EventSide s) {
+        if (s != EventSide::Unknown) j[key] = EventSideName(s);
+    };
+    switch (e.kind) {
+        case EventKind::Hit:
+            side("attacker", e.side);
+            side("victim", e.victim);
+            j["zone"] = HitZoneName(e.zone);
+            j["damage"] = Round4(e.damage);
+            break;
+        case EventKind::Power:
+            side("side", e.side);
+            j["weapon"] = e.weapon;
+            if (e.name[0]) j["ability"] = e.name;
+            break;
+        case EventKind::Spawn:
+        case EventKind::Explosion:
+            side("side", e.side);
+            j["name"] = e.name;
+            j["position"] = Point(e.position);
+            break;
+        case EventKind::Death:
+            side("side", e.side);
+            j["by"] = EndCauseName(e.cause);
+            break;
+        case EventKind::Round:
+            j["winner"] = EventSideName(e.side);
+            j["by"] = EndCauseName(e.cause);
+            j["victories"] = {e.victories[0], e.victories[1]};
+            break;
+    }
+    return j;
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // Notices round ends in a running match (the victory counters move) and describes them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,7 @@ class RoundWatch {
     int blueWins() const { return blue_; }
     int redWins() const { return red_; }
     // The round was ended by a lethal zone of the arena, not by a weapon.
-    static bool EndedByZone(const sf::World& world);
+    static bool EndedByZone(sf::World& world);
 
   private:
     void roundStarted(sf::World& world);
@@ -27,7 +28,7 @@ class RoundWatch {
     int64_t startTick_ = 0;
     int64_t seenLoads_ = -1;
     int arena_ = 0;
-    int weapons_[2] = {0, 0};
+    std::array<int, 2> weapons_{0, 0};
     nlohmann::ordered_json last_;
 };
 

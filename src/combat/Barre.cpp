@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "combat/HitReport.hpp"
 #include "combat/LethalZone.hpp"
 #include "combat/RunOffers.hpp"
 #include "engine/Picking.hpp"
@@ -129,6 +130,17 @@ void barre::PhysicsTick() {
 void barre::processEnd() {
     World& w = world();
     GameManager* gm = OptionPlay.get();
+    EndCause cause = EndCause::Life;
+    EventSide dead = EventSide::Unknown;
+    if (GameEvents::Of(w)) {
+        w.forEachObject([&](GameObject* o) {
+            if (auto* z = o->get<LethalZone>())
+                if (z->endedRound()) cause = EndCause::Zone;
+        });
+        if (CharHP* hp = CharacterHp.get())
+            dead = FighterSide(hp->gameObject(), playerOne ? EventSide::Red : EventSide::Blue);
+        EmitDeath(w, dead, cause);
+    }
     Freeze(w, "Tete");
     if (gm && gm->TwoPlayerSurvival) {
         Freeze(w, "Tete (3)");
@@ -158,6 +170,8 @@ void barre::processEnd() {
                 } else {
                     gm->DroiteVictory += 1;
                 }
+                EmitRound(w, playerOne ? EventSide::Blue : EventSide::Red, cause, gm->GaucheVictory,
+                          gm->DroiteVictory);
             }
         }
         STOP = true;

@@ -2,6 +2,7 @@
 
 #include "combat/CharHP.hpp"
 #include "combat/CollisionWeapon.hpp"
+#include "combat/HitReport.hpp"
 #include "engine/core/World.hpp"
 #include "state/LayersAndTags.hpp"
 
@@ -54,7 +55,17 @@ void ColisionAera::hurt(GameObject* part, const std::string& tag) {
             s->playOneShot(k == 0 ? ColSound1 : k == 1 ? ColSound2 : ColSound3, 0.3f);
     }
     if (GameObject* parent = part->parent())
-        if (auto* hp = parent->get<CharHP>()) hp->Hp -= ZoneDamage(tag, DAMAGE);
+        if (auto* hp = parent->get<CharHP>()) {
+            float taken = ZoneDamage(tag, DAMAGE);
+            bool alive = hp->Hp > 0;
+            hp->Hp -= taken;
+            if (alive && GameEvents::Of(world()))
+                ReportHit(world(),
+                          FighterSide(gameObject(), ContactBlue  ? EventSide::Red
+                                                    : ContactRed ? EventSide::Blue
+                                                                 : EventSide::Unknown),
+                          *part, taken);
+        }
     time = DefaultTime;
     setEnabled(true);
 }

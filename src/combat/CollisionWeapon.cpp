@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/HitReport.hpp"
 #include "engine/core/World.hpp"
 #include "fighter/PlayerDirection.hpp"
 #include "state/LayersAndTags.hpp"
@@ -83,7 +84,17 @@ void CollisionWeapon::ContactBegin(const Contact& c) {
     float I = Intensity(s);
     const std::string& tag = c.otherTag();
     if (TimeCollision < 0) {
-        if (CharHP* hp = c.other->getInParent<CharHP>()) hp->Hp -= ZoneDamage(tag, DAMAGE);
+        if (CharHP* hp = c.other->getInParent<CharHP>()) {
+            float taken = ZoneDamage(tag, DAMAGE);
+            bool alive = hp->Hp > 0;
+            hp->Hp -= taken;
+            if (alive && GameEvents::Of(world()))
+                ReportHit(world(),
+                          FighterSide(gameObject(), BlueObject  ? EventSide::Blue
+                                                    : RedObject ? EventSide::Red
+                                                                : EventSide::Unknown),
+                          *c.other, taken);
+        }
     }
     if (TimeReCollision >= 0) return;
     I = std::min(I, 200.0f);

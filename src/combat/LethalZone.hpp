@@ -12,6 +12,8 @@ using namespace sf;
 
 class LethalZone : public Behaviour {
   public:
+    // This zone ended the round.
+    virtual bool endedRound() const { return false; }
     void disableColliders() {
         std::vector<Collider*> cols;
         gameObject().getAll(cols);

@@ -2,10 +2,16 @@
 
 #include "engine/core/World.hpp"
 #include "engine/render/Components.hpp"
+#include "state/GameEvents.hpp"
 #include "state/GameManager.hpp"
 #include "state/LayersAndTags.hpp"
 
 namespace game {
+
+void explosion::OnEnable() {
+    EmitExplosion(world(), EventSide::Unknown, gameObject().name.c_str(),
+                  gameObject().position().xy());
+}
 
 void explosion::PhysicsTick() {
     if (timeToReset < 2) {

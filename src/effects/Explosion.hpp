@@ -17,6 +17,7 @@ class explosion : public Behaviour {
     bool STOP = false;
     int32_t timeToReset = 1;
     float taille = 0;
+    void OnEnable() override;
     void PhysicsTick() override;
     void OverlapBegin(const Overlap& o) override;
     void ContactBegin(const Contact& c) override;

@@ -1,6 +1,7 @@
 #include "match/Endgame.hpp"
 
 #include "combat/CharHP.hpp"
+#include "combat/HitReport.hpp"
 #include "engine/Picking.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
@@ -51,6 +52,7 @@ void endgame::hurt(GameObject& part, Vec2 partPos, bool secondFighter) {
     if (!hp) return;
     GameManager* gm = GameManag.get();
     if (gm && gm->Damage && gm->HealthBar) {
+        if (hp->Hp > 0) ReportHit(world(), EventSide::Arena, part, 0.07f);
         hp->Hp -= 0.07f;
         if (RigidBody* torso = hp->corps.get()) {
             Vec2 push = !dirKnockBack.isZero()

@@ -27,6 +27,7 @@ class endgame : public LethalZone {
     void OverlapBegin(const Overlap& o) override;
     void VictoryPlayer1();
     void VictoryPlayer2();
+    bool endedRound() const override { return STOP; }
     void checkTouch(Vec2 screenPos);
     static void Describe(TypeBuilder<endgame>& t);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "state/LayersAndTags.hpp"
+#include "state/WeaponTable.hpp"
 
 namespace game {
 
@@ -82,11 +83,29 @@ void WeaponBase::armAndRelease() {
 void WeaponBase::release() {
     directionChosen = false;
     if (!releaseFires()) return;
+    reportPower();
     play(powerClip(), powerVolume());
     if (int32_t c = cooldownLength(); c != kNoCooldown) Cooldown = c;
     powerAction();
     tintMarker(usedTint());
     drawNextAbility();
+}
+
+int WeaponBase::weaponNumber() const {
+    if (number_ < 0) {
+        number_ = 0;
+        for (const WeaponInfo& wi : WeaponTable())
+            if (wi.behaviour && type().name == wi.behaviour) number_ = wi.number;
+    }
+    return number_;
+}
+
+void WeaponBase::reportPower() const {
+    EmitPower(world(), side(), weaponNumber(), abilityName());
+}
+
+void WeaponBase::reportSpawn(const GameObject& o) const {
+    EmitSpawn(world(), side(), o.name.c_str(), o.position().xy());
 }
 
 void WeaponBase::play(ClipRef clip, float volume) {

@@ -53,6 +53,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"
 #include "fighter/PlayerDirection.hpp"
+#include "state/GameEvents.hpp"
 #include "state/GameManager.hpp"
 
 namespace game {
@@ -89,6 +90,8 @@ class WeaponBase : public Behaviour {
     void PhysicsTick() final;
     // Body hand-off: 1 gives the fighter's feet, balance and legs back, 0 takes them away.
     void setAttack(int state);
+    // The weapon's number in the weapon table (0 when its class is not in it).
+    int weaponNumber() const;
 
     // Names of the fields whose name differs between weapon classes.
     struct Names {
@@ -133,6 +136,9 @@ class WeaponBase : public Behaviour {
     virtual Color usedTint() const { return Color::White(); }
     virtual void drawNextAbility() {}
     virtual void timeline() {}
+    // The name of the ability the power attack that fires now uses, for weapons with several
+    // (reported in the power event; null for one power attack).
+    virtual const char* abilityName() const { return nullptr; }
 
     // --- shared steps and helpers ---
     // The stick selection: the computer's direction / 4, else the side's stick.
@@ -169,6 +175,17 @@ class WeaponBase : public Behaviour {
     // pass-through layer; unfade gives alpha 1 and the side's body layer back.
     void fadeFighter(GameObject* fighterRoot, float a) const;
     void unfadeFighter(GameObject* fighterRoot) const;
+
+    // --- events (state/GameEvents.hpp) ---
+    EventSide side() const { return PlayerOneOrTwo ? EventSide::Red : EventSide::Blue; }
+    // The power attack fired: release() reports it before powerAction(); a weapon that fires
+    // some other way calls it itself.
+    void reportPower() const;
+    // The power attack placed or launched `o` (a projectile, an effect, a gadget).
+    void reportSpawn(const GameObject& o) const;
+
+  private:
+    mutable int number_ = -1;
 };
 
 template <class W>

@@ -20,7 +20,7 @@ struct Match : Game {
         app::MatchConfig c;
         c.arena = arena;
         c.healthBars = healthBars;
-        app::ApplyMatchOptions(c, *state());
+        app::ApplyMatchOptions(c, world());
         duel();
     }
     int victories() { return state()->GaucheVictory + state()->DroiteVictory; }

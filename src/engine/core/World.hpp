@@ -66,6 +66,13 @@ class SceneSource {
     virtual std::string link(const std::string& key) const = 0;
 };
 
+// A per-world service of the layers above the engine (the game's event stream, say): owned by
+// the world, found by its type, and gone with the world.
+class WorldExtension {
+  public:
+    virtual ~WorldExtension() = default;
+};
+
 struct Services {
     PhysicsWorld* physics = nullptr;
     Input* input = nullptr;
@@ -203,6 +210,21 @@ class World {
         singletons_[key] = o ? o->handle() : Handle{};
     }
 
+    // The extension of type T (derived from WorldExtension), or null; a short linear search.
+    template <class T>
+    T* extension() const {
+        for (const auto& e : extensions_)
+            if (e.key == &ExtensionKey<T>) return static_cast<T*>(e.value.get());
+        return nullptr;
+    }
+    // The extension of type T, made on first use.
+    template <class T>
+    T& addExtension() {
+        if (T* e = extension<T>()) return *e;
+        extensions_.push_back({&ExtensionKey<T>, std::make_unique<T>()});
+        return static_cast<T&>(*extensions_.back().value);
+    }
+
     Registry& registry() { return registry_; }
     const Registry& registry() const { return registry_; }
     const std::vector<GameObject*>& persistentRoots() const { return persistent_; }
@@ -249,6 +271,13 @@ class World {
     bool behavioursDirty_ = false;
     std::map<std::string, Handle> singletons_;
     int64_t sceneLoads_ = 0;
+    template <class T>
+    static inline const char ExtensionKey = 0;
+    struct Extension {
+        const void* key;
+        std::unique_ptr<WorldExtension> value;
+    };
+    std::vector<Extension> extensions_;
 };
 
 }  // namespace sf

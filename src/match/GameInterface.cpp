@@ -1,0 +1,143 @@
+#include "match/GameInterface.hpp"
+
+#include <algorithm>
+
+#include "combat/CharHP.hpp"
+#include "combat/LethalZone.hpp"
+#include "fighter/Pied.hpp"
+#include "fighter/PlayerDirection.hpp"
+#include "match/GameBegin.hpp"
+#include "match/WeaponChoose.hpp"
+#include "state/GameManager.hpp"
+#include "state/WeaponTable.hpp"
+#include "weapons/WeaponBase.hpp"
+
+namespace game {
+
+bool GameInterface::apply(const MatchChoice& c) const {
+    GameManager* gm = GameManager::instance(w_);
+    if (!gm) return false;
+    if (c.arena) gm->map = *c.arena;
+    if (c.healthBars) gm->HealthBar = *c.healthBars;
+    if (c.options) {
+        gm->Gravity = c.options->gravity;
+        gm->EnergyShield = c.options->shield;
+        gm->Damage = c.options->damage;
+    }
+    if (c.players) {
+        gm->OnePlayer = *c.players != Players::Two;
+        gm->Survival = false;
+        gm->TwoPlayerSurvival = false;
+        if (*c.players != Players::Two) gm->AiLevel = c.level;
+    }
+    if (c.weapons) {
+        gm->weaponB = (*c.weapons)[0];
+        gm->weaponR = (*c.weapons)[1];
+    }
+    return true;
+}
+
+void GameInterface::computerPlaysBoth() const {
+    for (PlayerDirection* pd : w_.findAll<PlayerDirection>(true))
+        if (pd->IsHuman) pd->AiMaster = true;
+}
+
+bool GameInterface::hasMenu() const {
+    for (Behaviour* b : w_.findAll<Behaviour>(true))
+        if (b->type().name == "MenuManager") return true;
+    return false;
+}
+
+bool GameInterface::assignsWeapons() const {
+    return w_.findFirst<weaponChoose>(true) != nullptr;
+}
+
+bool GameInterface::weaponBuilt(int number, bool red) const {
+    auto* choose = w_.findFirst<weaponChoose>(true);
+    return choose && choose->built(number, red);
+}
+
+std::vector<int> GameInterface::builtWeapons() const {
+    std::vector<int> out;
+    auto* choose = w_.findFirst<weaponChoose>(true);
+    for (int n = 1; choose && n <= kWeaponCount; ++n)
+        if (choose->built(n, false) && choose->built(n, true)) out.push_back(n);
+    return out;
+}
+
+std::vector<int> GameInterface::builtArenas() const {
+    std::vector<int> out;
+    auto* begin = w_.findFirst<GameBegin>(true);
+    for (int a = 0; begin && a <= GameBegin::kArenas; ++a) {
+        int slot = GameBegin::TemplateSlot(a);
+        if (a != 21 && slot > 0 && begin->Map[slot]) out.push_back(a);
+    }
+    return out;
+}
+
+int GameInterface::WeaponCount() {
+    return kWeaponCount;
+}
+
+const char* GameInterface::WeaponName(int number) {
+    if (number < 0 || number > kWeaponCount) return "";
+    return WeaponTable()[static_cast<size_t>(number)].name;
+}
+
+int GameInterface::fighters(FighterSnapshot out[2]) const {
+    std::vector<PlayerDirection*> all = w_.findAll<PlayerDirection>(false);
+    std::stable_sort(all.begin(), all.end(), [](PlayerDirection* a, PlayerDirection* b) {
+        return !a->PlayerOneOrTwo && b->PlayerOneOrTwo;
+    });
+    int n = 0;
+    for (PlayerDirection* p : all) {
+        if (n == 2) break;
+        if (!p->IsHuman && !p->AiMaster) continue;
+        FighterSnapshot& f = out[n++];
+        f = FighterSnapshot();
+        f.side = p->PlayerOneOrTwo ? EventSide::Red : EventSide::Blue;
+        if (RigidBody* h = p->tete.get()) {
+            f.hasHead = true;
+            f.head = h->position();
+        }
+        if (RigidBody* t = p->corpsR.get()) {
+            f.hasTorso = true;
+            f.torso = t->position();
+            f.torsoAngle = WrapDeg(t->rotation());
+        }
+        for (auto& pied : p->pieds)
+            if (Pied* pd = pied.get())
+                if (auto* rb = pd->gameObject().get<RigidBody>())
+                    if (f.feetCount < 2) f.feet[f.feetCount++] = rb->position();
+        if (CharHP* hp = p->gameObject().getInParent<CharHP>())
+            f.hp = std::clamp(hp->Hp, 0.0f, 1.0f);
+        f.colTime = p->ColTime;
+        GameObject* shield = p->Shield.get();
+        f.shield = shield != nullptr && shield->activeInHierarchy();
+    }
+    return n;
+}
+
+RoundSnapshot GameInterface::round() const {
+    RoundSnapshot r;
+    GameManager* gm = GameManager::instance(w_);
+    if (gm) {
+        r.arena = gm->map;
+        r.weapons = {gm->weaponB, gm->weaponR};
+        r.victories = {gm->GaucheVictory, gm->DroiteVictory};
+    }
+    if (auto* begin = w_.findFirst<GameBegin>()) r.arena = begin->RandomMap;
+    // The weapons in the fighters' hands (a random choice is the one that was drawn).
+    bool seen[2] = {false, false};
+    for (WeaponBase* wb : w_.findAll<WeaponBase>(false)) {
+        int side = wb->PlayerOneOrTwo ? 1 : 0;
+        if (seen[side] || wb->weaponNumber() == 0) continue;
+        seen[side] = true;
+        r.weapons[static_cast<size_t>(side)] = wb->weaponNumber();
+    }
+    for (LethalZone* z : w_.findAll<LethalZone>(true))
+        if (z->endedRound()) r.endedByZone = true;
+    return r;
+}
+
+}  // namespace game

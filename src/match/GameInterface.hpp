@@ -1,0 +1,87 @@
+// What the program (the window, headless runs, tools, tests) sees of the game, so that it
+// never reads a behaviour's fields: it sets a match up as the menu would, takes a snapshot of
+// each fighter and of the round, lists the content that is built, and listens to the game's
+// event stream.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "engine/core/World.hpp"
+#include "state/GameEvents.hpp"
+
+namespace game {
+
+// Who plays: two humans; blue against the computer; the computer on both sides.
+enum class Players { Two, VersusComputer, ComputerBoth };
+
+// A match as the menu would choose it; an unset choice leaves the game state's own value.
+struct MatchChoice {
+    std::optional<int> arena;  // 0..41; 21 draws one each round
+    std::optional<bool> healthBars;
+    struct Options {
+        bool gravity = true, shield = true, damage = false;
+    };
+    std::optional<Options> options;
+    std::optional<Players> players;
+    int level = 5;                              // computer level 1..9
+    std::optional<std::array<int, 2>> weapons;  // blue, red; 0 draws one
+};
+
+struct FighterSnapshot {
+    EventSide side = EventSide::Blue;
+    bool hasHead = false, hasTorso = false;
+    Vec2 head, torso;
+    float torsoAngle = 0;  // degrees, wrapped to (-180, 180]
+    int feetCount = 0;
+    Vec2 feet[2];
+    float hp = 0;  // life, clamped to 0..1
+    int colTime = 0;
+    bool shield = false;
+};
+
+struct RoundSnapshot {
+    int arena = 0;                       // the arena played (the drawn one when random)
+    std::array<int, 2> weapons{0, 0};    // weapon numbers held by blue and red
+    std::array<int, 2> victories{0, 0};  // rounds won so far
+    bool endedByZone = false;            // a lethal zone of the arena ended the round
+};
+
+class GameInterface {
+  public:
+    explicit GameInterface(World& w) : w_(w) {}
+
+    // --- the match ---
+    // Puts the choice into the game state; false when there is no game state yet.
+    bool apply(const MatchChoice& c) const;
+    // Hands both fighters of the loaded match scene to the computer.
+    void computerPlaysBoth() const;
+    // The loaded scene is the menu (not just the game state).
+    bool hasMenu() const;
+
+    // --- content ---
+    // The loaded scene equips the fighters with weapons at the start of a round.
+    bool assignsWeapons() const;
+    // With the match scene loaded: the scene has weapon `number`'s objects for that side.
+    bool weaponBuilt(int number, bool red) const;
+    // Weapons built for both sides; arenas with a template (the random slot 21 excluded).
+    std::vector<int> builtWeapons() const;
+    std::vector<int> builtArenas() const;
+    static int WeaponCount();
+    static const char* WeaponName(int number);
+
+    // --- snapshots ---
+    // The fighters of the scene, blue first; returns how many were written (at most 2).
+    int fighters(FighterSnapshot out[2]) const;
+    RoundSnapshot round() const;
+
+    // --- events ---
+    GameEvents& listen(bool on = true) const { return GameEvents::Listen(w_, on); }
+    GameEvents* events() const { return GameEvents::Of(w_); }
+
+  private:
+    World& w_;
+};
+
+}  // namespace game

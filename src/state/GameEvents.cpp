@@ -1,0 +1,149 @@
+#include "state/GameEvents.hpp"
+
+#include <cstring>
+
+namespace game {
+
+GameEvents& GameEvents::Listen(World& w, bool on) {
+    GameEvents& e = w.addExtension<GameEvents>();
+    e.listening_ = on;
+    if (!on) e.first_ = e.count_ = 0;
+    return e;
+}
+
+void GameEvents::push(const World& w, GameEvent e) {
+    if (count_ == kCapacity) {
+        ++dropped_;
+        return;
+    }
+    e.tick = w.clock().tickCount;
+    e.scene = w.activeScene().buildIndex;
+    ring_[(first_ + count_) % kCapacity] = e;
+    ++count_;
+}
+
+void SetEventName(GameEvent& e, const char* text) {
+    size_t n = text ? std::strlen(text) : 0;
+    if (n >= GameEvent::kNameSize) n = GameEvent::kNameSize - 1;
+    if (n) std::memcpy(e.name, text, n);
+    e.name[n] = '\0';
+}
+
+void EmitHit(const World& w, EventSide attacker, EventSide victim, HitZone zone, float damage) {
+    GameEvents* ev = GameEvents::Of(w);
+    if (!ev) return;
+    GameEvent e;
+    e.kind = EventKind::Hit;
+    e.side = attacker;
+    e.victim = victim;
+    e.zone = zone;
+    e.damage = damage;
+    ev->push(w, e);
+}
+
+void EmitPower(const World& w, EventSide side, int weapon, const char* ability) {
+    GameEvents* ev = GameEvents::Of(w);
+    if (!ev) return;
+    GameEvent e;
+    e.kind = EventKind::Power;
+    e.side = side;
+    e.weapon = weapon;
+    SetEventName(e, ability);
+    ev->push(w, e);
+}
+
+namespace {
+void Placed(const World& w, EventKind kind, EventSide side, const char* name, Vec2 position) {
+    GameEvents* ev = GameEvents::Of(w);
+    if (!ev) return;
+    GameEvent e;
+    e.kind = kind;
+    e.side = side;
+    e.position = position;
+    SetEventName(e, name);
+    ev->push(w, e);
+}
+}  // namespace
+
+void EmitSpawn(const World& w, EventSide side, const char* name, Vec2 position) {
+    Placed(w, EventKind::Spawn, side, name, position);
+}
+
+void EmitExplosion(const World& w, EventSide side, const char* name, Vec2 position) {
+    Placed(w, EventKind::Explosion, side, name, position);
+}
+
+void EmitDeath(const World& w, EventSide side, EndCause cause) {
+    GameEvents* ev = GameEvents::Of(w);
+    if (!ev) return;
+    GameEvent e;
+    e.kind = EventKind::Death;
+    e.side = side;
+    e.cause = cause;
+    ev->push(w, e);
+}
+
+void EmitRound(const World& w, EventSide winner, EndCause cause, int blueVictories,
+               int redVictories) {
+    GameEvents* ev = GameEvents::Of(w);
+    if (!ev) return;
+    GameEvent e;
+    e.kind = EventKind::Round;
+    e.side = winner;
+    e.cause = cause;
+    e.victories[0] = blueVictories;
+    e.victories[1] = redVictories;
+    ev->push(w, e);
+}
+
+const char* EventKindName(EventKind k) {
+    switch (k) {
+        case EventKind::Hit:
+            return "hit";
+        case EventKind::Power:
+            return "power";
+        case EventKind::Spawn:
+            return "spawn";
+        case EventKind::Explosion:
+            return "explosion";
+        case EventKind::Death:
+            return "death";
+        case EventKind::Round:
+            return "round";
+    }
+    return "?";
+}
+
+const char* EventSideName(EventSide s) {
+    switch (s) {
+        case EventSide::Blue:
+            return "blue";
+        case EventSide::Red:
+            return "red";
+        case EventSide::Arena:
+            return "arena";
+        case EventSide::Unknown:
+            return "unknown";
+    }
+    return "arena";
+}
+
+const char* HitZoneName(HitZone z) {
+    switch (z) {
+        case HitZone::Head:
+            return "head";
+        case HitZone::Torso:
+            return "torso";
+        case HitZone::Limb:
+            return "limb";
+        case HitZone::Weak:
+            return "weak";
+    }
+    return "limb";
+}
+
+const char* EndCauseName(EndCause c) {
+    return c == EndCause::Zone ? "zone" : "life";
+}
+
+}  // namespace game
