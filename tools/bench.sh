@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the optimised preset and runs every benchmark, printing the figures. Benchmarks
-# report; they never fail on timing. Times vary with the machine's load; the callgrind
-# instruction counts repeat exactly. Needs valgrind (instruction counts) and Xvfb (window
-# presentation); a part whose tool is missing is skipped with a note.
+# Installs the benchmarks' tools (Google Benchmark, valgrind, Xvfb), builds the optimised
+# preset and runs every benchmark, printing the figures. Benchmarks report; they never fail on
+# timing. Times vary with the machine's load; the callgrind instruction counts repeat exactly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --preset release >/dev/null
+tools/deps.sh bench
+cmake --preset release -DSF_BUILD_BENCH=ON >/dev/null
 log=build/release/bench-build.log
 if ! cmake --build --preset release --target stickfray_bench bench_callgrind bench_allocs \
     bench_present >"$log" 2>&1; then

@@ -1,9 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Stickfray builds and runs with (needs root or sudo).
+# Installs the Debian packages Stickfray needs (as root, or through sudo).
+#   tools/deps.sh                building, playing, testing and packaging
+#   tools/deps.sh bench          also the benchmarks' tools (tools/bench.sh runs this)
+#   tools/deps.sh --list [bench] prints the package names, one a line, and installs nothing
+# .ci/check-deps holds the build to this list: a header or library from any other package
+# fails CI.
 set -euo pipefail
-pkgs=(build-essential cmake ninja-build pkg-config
+base=(build-essential cmake ninja-build pkg-config
       libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev zlib1g-dev
-      libgtest-dev libbenchmark-dev fonts-dejavu-core)
+      libgtest-dev fonts-dejavu-core)
+bench=(libbenchmark-dev valgrind xvfb)
+
+list=false
+if [ "${1:-}" = --list ]; then list=true; shift; fi
+pkgs=("${base[@]}")
+case "${1:-}" in
+  "") ;;
+  bench) pkgs+=("${bench[@]}") ;;
+  *) echo "usage: tools/deps.sh [--list] [bench]" >&2; exit 2 ;;
+esac
+if $list; then printf '%s\n' "${pkgs[@]}"; exit 0; fi
+
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -19,6 +19,7 @@
 #include "app/RoundWatch.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/platform/AssetDir.hpp"
 #include "match/GameInterface.hpp"
 
 namespace {
@@ -58,9 +59,11 @@ bool ParseArgs(int argc, char** argv, Settings& s) {
     return true;
 }
 
+std::string gAssetDir;  // found once at start
+
 app::Match::Platform Headless() {
     app::Match::Platform p;
-    p.assetDir = sf::FindAssetDir("stickfray_soak");
+    p.assetDir = gAssetDir;
     return p;
 }
 
@@ -160,6 +163,12 @@ bool PlayMatch(const app::MatchConfig& c, int rounds, int64_t limit, Tally& t) {
 int main(int argc, char** argv) {
     Settings s;
     if (!ParseArgs(argc, argv, s)) return 2;
+    sf::AssetDirSearch assets = sf::FindAssetDir();
+    if (!assets.found()) {
+        std::fprintf(stderr, "stickfray_soak: %s\n", assets.error.c_str());
+        return assets.exitCode;
+    }
+    gAssetDir = assets.dir;
     app::RegisterGameTypes();
     sf::SetLogQuiet(true);
     Built built;

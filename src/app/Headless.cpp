@@ -9,6 +9,7 @@
 #include "app/SceneDump.hpp"
 #include "app/ScriptInput.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/AssetDir.hpp"
 #include "match/GameInterface.hpp"
 
 namespace app {
@@ -24,7 +25,9 @@ int Fail(const std::string& message, int code) {
 
 }  // namespace
 
-int RunHeadless(const Options& o, const std::string& argv0, std::ostream& out) {
+int RunHeadless(const Options& o, std::ostream& out) {
+    sf::AssetDirSearch assets = sf::FindAssetDir(o.assetsDir);
+    if (!assets.found()) return Fail(assets.error, assets.exitCode);
     std::string error;
     int code = 0;
     ScriptInput script;
@@ -35,7 +38,7 @@ int RunHeadless(const Options& o, const std::string& argv0, std::ostream& out) {
 
     sf::SetLogQuiet(true);
     Match::Platform platform;
-    platform.assetDir = sf::FindAssetDir(argv0);
+    platform.assetDir = assets.dir;
     platform.dataDir = o.dataDir;
     std::unique_ptr<Match> match =
         o.replayFile.empty() ? Match::Start(ConfigFromOptions(o), std::move(platform), error, code)

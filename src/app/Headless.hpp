@@ -8,5 +8,5 @@
 namespace app {
 // Runs the game with no window, printing JSON lines to `out` (errors go to stderr); returns
 // the process exit code.
-int RunHeadless(const Options& o, const std::string& argv0, std::ostream& out = std::cout);
+int RunHeadless(const Options& o, std::ostream& out = std::cout);
 }  // namespace app

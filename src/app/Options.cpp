@@ -26,7 +26,7 @@ std::string UsageText() {
            "\n"
            "options:\n"
            "  --help                 show this text\n"
-           "  --version              show the version\n"
+           "  --version              show the version and the commit it was built from\n"
            "  --headless             run without a window\n"
            "  --ticks N              headless: physics ticks to run (default 3000)\n"
            "  --seed S               seed of the run's random draws (default 1)\n"
@@ -42,6 +42,8 @@ std::string UsageText() {
            "                         screen rectangle [x,y,w,h] of each button to tap\n"
            "  --at-tick T            ... after tick T (default: at the end)\n"
            "  --data-dir DIR         keep settings in DIR instead of the user's data folder\n"
+           "  --assets DIR           read the game's data from DIR (default: $SF_ASSETS, else\n"
+           "                         installed beside the program)\n"
            "  --size WxH             screen size in pixels (default 1280x720)\n"
            "\n"
            "match (what the menu would choose; any of these starts a headless run in the match\n"
@@ -112,6 +114,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!number(0, 100000000, o.screenshotTick)) return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return std::nullopt;
+            if (o.assetsDir.empty()) {
+                error = "--assets needs a folder";
+                return std::nullopt;
+            }
         } else if (a == "--size") {
             std::string v;
             if (!value(v)) return std::nullopt;

@@ -25,6 +25,7 @@ struct Options {
     int64_t screenshotTick = -1;  // also when --dump-scene prints
     bool dumpScene = false;
     std::string dataDir;
+    std::string assetsDir;  // the game's data (empty: found beside the program)
     int width = 1280, height = 720;
     // Match configuration (what the menu would set).
     int rounds = 0;            // headless: play this many rounds (0: just run ticks)

@@ -3,15 +3,20 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/WindowPlay.hpp"
 #include "engine/Engine.hpp"
 #include "engine/audio/SdlAudioDevice.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/input/ControllerMappings.hpp"
 #include "engine/input/SdlInput.hpp"
 #include "engine/platform/App.hpp"
+#include "engine/platform/AssetDir.hpp"
+#include "engine/render/ArtPicture.hpp"
 #include "engine/render/SdlRenderBackend.hpp"
 
 namespace app {
@@ -32,6 +37,23 @@ sf::Vec2 OutputSize(SDL_Renderer* r) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+// The game's icon, drawn from its art (the desktop's own icon comes from the installed files).
+void SetWindowIcon(SDL_Window* window, const sf::AssetLibrary& assets) {
+    sf::ArtPtr art = assets.art("app_icon");
+    std::vector<uint8_t> rgba;
+    std::string error;
+    const int size = 64;
+    if (!art || !sf::DrawArtPicture(*art, size, rgba, &error)) {
+        sf::LogWarning("window icon: " + (art ? error : std::string("no art \"app_icon\"")));
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), size, size, 32, size * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 // A key, a touch or a button going down: what ends a replay.
@@ -61,8 +83,16 @@ std::unique_ptr<sf::SdlInput> BindDevices(sf::Engine& engine, SDL_Window* window
 
 }  // namespace
 
-int RunWindow(const Options& o, const std::string& argv0) {
+int RunWindow(const Options& o) {
+    sf::AssetDirSearch assets = sf::FindAssetDir(o.assetsDir);
+    if (!assets.found()) {
+        std::fprintf(stderr, "stickfray: %s\n", assets.error.c_str());
+        return assets.exitCode;
+    }
     sf::SdlInput::SetHints();
+    // The window's class names the desktop entry, so the desktop shows the entry's icon.
+    setenv("SDL_VIDEO_X11_WMCLASS", SF_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", SF_APP_ID, 0);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SdlSession sdl;
     bool initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
@@ -89,6 +119,9 @@ int RunWindow(const Options& o, const std::string& argv0) {
         return 1;
     }
     SDL_SetWindowMinimumSize(sdl.window, 480, 270);
+    // Mappings the player added must be in before the first controller is opened.
+    std::string dataDir = o.dataDir.empty() ? sf::UserDataDir() : o.dataDir;
+    sf::LoadControllerMappings(dataDir);
     sdl.renderer =
         SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
@@ -100,10 +133,9 @@ int RunWindow(const Options& o, const std::string& argv0) {
     bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 
     // The live match plays on the real devices; replays are silent and touch nothing outside.
-    std::string dataDir = o.dataDir.empty() ? sf::UserDataDir() : o.dataDir;
     auto platform = [&](bool replay) {
         Match::Platform p;
-        p.assetDir = sf::FindAssetDir(argv0);
+        p.assetDir = assets.dir;
         p.dataDir = dataDir;
         p.headless = false;
         if (!replay) {
@@ -121,6 +153,7 @@ int RunWindow(const Options& o, const std::string& argv0) {
         std::fprintf(stderr, "stickfray: %s\n", error.c_str());
         return code;
     }
+    SetWindowIcon(sdl.window, play.shown().engine().assets());
 
     std::unique_ptr<sf::SdlInput> input;
     int bound = -1;  // live match generation the devices feed

@@ -6,5 +6,5 @@
 
 namespace app {
 // Runs the game in a window; returns the process exit code.
-int RunWindow(const Options& o, const std::string& argv0);
+int RunWindow(const Options& o);
 }  // namespace app

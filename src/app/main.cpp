@@ -4,14 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/BuildInfo.hpp"
 #include "app/Headless.hpp"
 #include "app/Options.hpp"
 #include "app/RegisterGame.hpp"
 #include "app/Window.hpp"
-
-#ifndef SF_VERSION
-#define SF_VERSION "0.1.0"
-#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,11 +23,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opts->version) {
-        std::cout << "stickfray " << SF_VERSION << "\n";
+        std::cout << "stickfray " << app::kBuildVersion;
+        if (*app::kBuildCommit)
+            std::cout << " (commit " << app::kBuildCommit << ")\n";
+        else
+            std::cout << " (built without git: commit unknown)\n";
         return 0;
     }
     app::RegisterGameTypes();
-    std::string argv0 = argc > 0 ? argv[0] : "stickfray";
-    if (opts->headless) return app::RunHeadless(*opts, argv0);
-    return app::RunWindow(*opts, argv0);
+    if (opts->headless) return app::RunHeadless(*opts);
+    return app::RunWindow(*opts);
 }

@@ -28,7 +28,7 @@ inline AppRun RunApp(const std::vector<std::string>& args) {
         return r;
     }
     std::ostringstream out;
-    r.code = app::RunHeadless(*o, "game_tests", out);
+    r.code = app::RunHeadless(*o, out);
     sf::SetLogQuiet(true);
     r.text = out.str();
     std::istringstream in(r.text);

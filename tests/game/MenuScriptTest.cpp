@@ -105,7 +105,7 @@ HeadlessRun RunHeadless(std::vector<std::string> args) {
     HeadlessRun run;
     if (!o) return run;
     ::testing::internal::CaptureStdout();
-    run.code = app::RunHeadless(*o, "stickfray");
+    run.code = app::RunHeadless(*o);
     std::istringstream out(::testing::internal::GetCapturedStdout());
     for (std::string l; std::getline(out, l);)
         if (!l.empty()) run.lines.push_back(json::parse(l));

@@ -69,20 +69,6 @@ SynthLayer ReadLayer(const Json& j, const Where& w) {
 }
 }  // namespace
 
-std::string FindAssetDir(const std::string& argv0) {
-    std::error_code ec;
-    if (const char* env = std::getenv("SF_ASSETS"))
-        if (fs::exists(fs::path(env) / "project.json", ec)) return env;
-    fs::path exe = fs::absolute(argv0, ec).parent_path();
-    for (fs::path p : {exe / "assets", exe.parent_path() / "assets",
-                       exe.parent_path() / "share/stickfray/assets"})
-        if (fs::exists(p / "project.json", ec)) return p.string();
-#ifdef SF_ASSET_DIR
-    if (fs::exists(fs::path(SF_ASSET_DIR) / "project.json", ec)) return SF_ASSET_DIR;
-#endif
-    return "assets";
-}
-
 AssetLibrary::AssetLibrary(std::string root) : root_(std::move(root)) {
     loadProject();
     loadArt();

@@ -94,7 +94,4 @@ class AssetLibrary : public SceneSource {
     mutable std::map<std::string, std::shared_ptr<Doc>> docs_;
 };
 
-// The assets folder: $SF_ASSETS, else next to the executable, else the source tree's.
-std::string FindAssetDir(const std::string& argv0);
-
 }  // namespace sf
