@@ -115,6 +115,7 @@ class RigidBody : public Component {
     Vec2 lastFiniteVel_;
     float lastFiniteAngVel_ = 0;
     bool registered_ = false;
+    uint64_t seq_ = 0;  // registration order, for the state hash
 };
 
 struct PhysicsMaterial {
@@ -422,6 +423,7 @@ class PhysicsWorld {
     std::vector<Collider*> scratchColliders_;
     bool inStep_ = false;
     bool bodiesSorted_ = true;
+    uint64_t bodySeq_ = 0;
     int nonFiniteRepairs_ = 0;
 };
 

@@ -139,6 +139,7 @@ void PhysicsWorld::forgetFixture(b2Fixture* f) {
 void PhysicsWorld::registerBody(RigidBody* rb) {
     if (rb->registered_) return;
     rb->registered_ = true;
+    rb->seq_ = ++bodySeq_;
     bodies_.push_back(rb);
     bodiesSorted_ = false;
 }
@@ -452,10 +453,11 @@ uint64_t PhysicsWorld::stateHash() const {
             h *= 1099511628211ull;
         }
     };
-    // Creation order (handles) keeps the hash independent of sorting by depth.
+    // Registration order keeps the hash independent of sorting by depth and of which handle
+    // slots the bodies happened to reuse (that depends on every object ever freed).
     std::vector<RigidBody*> order(bodies_);
     std::sort(order.begin(), order.end(),
-              [](RigidBody* a, RigidBody* b) { return a->handle().index < b->handle().index; });
+              [](RigidBody* a, RigidBody* b) { return a->seq_ < b->seq_; });
     for (RigidBody* rb : order) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled()) continue;
