@@ -6,6 +6,7 @@
 #include "combat/HitReport.hpp"
 #include "combat/LethalZone.hpp"
 #include "combat/RunOffers.hpp"
+#include "combat/Skinad.hpp"
 #include "engine/Picking.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -46,6 +47,11 @@ void Freeze(World& w, const char* name) {
 }
 }  // namespace
 
+void SetSkinadConstraints(World& w, Constraints c) {
+    for (skinad* part : w.findAll<skinad>(true))
+        if (auto* rb = part->gameObject().get<RigidBody>()) rb->setConstraints(c);
+}
+
 float barre::storedBest() const {
     return world().hasSettings() ? world().settings().getFloat(keys::kHighScore, 0) : 0;
 }
@@ -71,8 +77,7 @@ void barre::continueRun() {
         o->setActive(false);
     for (GameObject* o : world().findAllByName("Replay Survival", true))
         o->setActive(false);
-    for (GameObject* o : world().findWithTag("skinad", true))
-        if (auto* rb = o->get<RigidBody>()) rb->setConstraints(Constraints::None);
+    SetSkinadConstraints(world(), Constraints::None);
     for (GameObject* o : world().findWithTag(tag::kErasable, false))
         o->setActive(false);
     for (barre* b : world().findAll<barre>(false)) {
@@ -204,8 +209,7 @@ void barre::endScreen(float record) {
     });
     for (GameObject* o : w.findWithTag(tag::kErasable, false))
         o->setActive(false);
-    for (GameObject* o : w.findWithTag("skinad", true))
-        if (auto* rb = o->get<RigidBody>()) rb->setConstraints(Constraints::FreezeAll);
+    SetSkinadConstraints(w, Constraints::FreezeAll);
 }
 
 void barre::finPartie(Vec2 screenPos) {

@@ -4,7 +4,9 @@
 #include "combat/ColisionAera.hpp"
 #include "combat/CollisionWeapon.hpp"
 #include "combat/KnockBackWeapon.hpp"
+#include "combat/Skinad.hpp"
 #include "combat/TraverseCol.hpp"
+#include "combat/UnitLife.hpp"
 
 namespace game {
 
@@ -16,6 +18,8 @@ void RegisterCombatTypes(TypeRegistry& r) {
     r.add<ColisionAera>("ColisionAera");
     r.add<TraverseCol>("TraverseCol");
     r.add<barre>("barre");
+    r.add<UnitLife>("UnitLife");
+    r.add<skinad>("skinad");
 }
 
 }  // namespace game
