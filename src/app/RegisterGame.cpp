@@ -4,7 +4,7 @@
 #include "audio/Register.hpp"
 #include "combat/Register.hpp"
 #include "effects/Register.hpp"
-#include "engine/render/ScreenAnchor.hpp"
+#include "engine/EngineTypes.hpp"
 #include "fighter/Register.hpp"
 #include "match/Register.hpp"
 #include "menus/Register.hpp"

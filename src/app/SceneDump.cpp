@@ -58,6 +58,11 @@ std::vector<json> SceneObjectsJson(sf::World& world) {
         j["layer"] = o->layer();
         j["active"] = o->activeInHierarchy();
         j["rect"] = o->activeInHierarchy() ? ScreenRect(world, o, cams) : json(nullptr);
+        // Engine components and behaviours alike, by the type names data uses.
+        json kinds = json::array();
+        for (const auto& c : o->components())
+            kinds.push_back(c->kindName());
+        j["components"] = std::move(kinds);
         out.push_back(std::move(j));
     });
     return out;

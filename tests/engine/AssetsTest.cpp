@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Log.hpp"
@@ -189,6 +190,36 @@ const BrokenCase kBroken[] = {
     {"list at the top", R"([{"name": "A"}])", nullptr, "scenes/first.json", nullptr, nullptr},
     {"template without format", R"({"format": 1, "objects": [{"template": "crate"}]})",
      R"({"root": {"name": "Crate"}})", "templates/crate.json", nullptr, "format"},
+    {"a field of another collider kind",
+     R"({"format": 1, "objects": [{"name": "A", "colliders": [{"type": "circle"}, {"type": "box", "radius": 1}]}]})",
+     nullptr, "scenes/first.json", "A", "colliders[1].radius"},
+    {"unknown collider kind",
+     R"({"format": 1, "objects": [{"name": "A", "colliders": [{"type": "oval"}]}]})", nullptr,
+     "scenes/first.json", "A", "colliders[0].type"},
+    {"polygon without its points",
+     R"({"format": 1, "objects": [{"name": "A", "colliders": [{"type": "polygon"}]}]})", nullptr,
+     "scenes/first.json", "A", "colliders[0].points"},
+    {"hinge motor with an unknown key",
+     R"({"format": 1, "objects": [{"name": "A", "body": {}, "joints": [{"type": "hinge", "motor": {"speeed": 1}}]}]})",
+     nullptr, "scenes/first.json", "A", "joints[0].motor.speeed"},
+    {"joint connected to an object without a body",
+     R"({"format": 1, "objects": [{"name": "A", "body": {}, "joints": [{"type": "fixed", "connected": "/B"}]}, {"name": "B"}]})",
+     nullptr, "scenes/first.json", "A", "joints[0].connected"},
+    {"unknown sorting layer",
+     R"({"format": 1, "objects": [{"name": "A", "sprite": {"layer": "Nowhere"}}]})", nullptr,
+     "scenes/first.json", "A", "sprite.layer"},
+    {"non-positive mass", R"({"format": 1, "objects": [{"name": "A", "body": {"mass": 0}}]})",
+     nullptr, "scenes/first.json", "A", "body.mass"},
+    {"number beyond float range in a list",
+     R"({"format": 1, "objects": [{"name": "A", "line": {"points": [[0, 0], [1e39, 0]]}}]})",
+     nullptr, "scenes/first.json", "A", "line.points[1][0]"},
+    {"layer beyond the whole-number range",
+     R"({"format": 1, "objects": [{"name": "A", "layer": 4294967301}]})", nullptr,
+     "scenes/first.json", "A", "layer"},
+    {"override of a collider that is not there",
+     R"({"format": 1, "objects": [{"template": "crate", "name": "Box", "overrides": {".": {"colliders": {"x1": {"radius": 2}}}}}]})",
+     R"({"format": 1, "root": {"name": "Crate", "colliders": [{"type": "circle"}]}})",
+     "scenes/first.json", "Box", "overrides."},
 };
 
 TEST_F(AssetsTest, BrokenDataNamesTheFileTheObjectAndTheField) {
@@ -214,6 +245,76 @@ TEST_F(AssetsTest, BrokenDataNamesTheFileTheObjectAndTheField) {
             EXPECT_NE(message.find(std::string("field '") + c.field), std::string::npos) << message;
         }
     }
+}
+
+TEST_F(AssetsTest, UnknownFieldNamesItsTypeAndANearMiss) {
+    write("scenes/first.json", R"({"format": 1, "objects": [
+      {"name": "A", "behaviours": [{"type": "AssetProbe", "cuont": 1}]}]})");
+    write("scenes/second.json", R"({"format": 1, "objects": [
+      {"name": "A", "colliders": [{"type": "circle", "raduis": 1}]}]})");
+    AssetLibrary library(root.string());
+    for (auto [scene, type, suggestion] :
+         {std::tuple{"first", "AssetProbe", "count"}, {"second", "CircleCollider", "radius"}}) {
+        try {
+            library.validateScene(scene);
+            ADD_FAILURE() << scene << " loaded";
+        } catch (const AssetError& e) {
+            std::string m = e.what();
+            EXPECT_NE(m.find(std::string("unknown field of ") + type), std::string::npos) << m;
+            EXPECT_NE(m.find(std::string("did you mean '") + suggestion + "'"), std::string::npos)
+                << m;
+        }
+    }
+}
+
+// Engine components are read by their tables: fields in table order whatever the file's
+// order, defaults for what is left out, one component per list entry, in slot order.
+TEST_F(AssetsTest, EngineComponentsReadByTheirTables) {
+    write("project.json",
+          R"({"format": 1, "scenes": ["first"], "sortingLayers": ["Back", "Default", "Front"]})");
+    write("scenes/first.json", R"({"format": 1, "objects": [
+      {"name": "A", "sound": {"volume": 0.5}, "line": {"startWidth": 0.2, "width": 0.5, "endColor": [1, 0, 0], "color": [0, 1, 0]},
+       "sprite": {"order": 3}, "texture": {"width": 8}, "text": {"align": "left", "layer": "Front"},
+       "camera": {"excludeLayers": [3], "layers": [1, 3, 4]},
+       "joints": [{"type": "distance", "distance": 2}, {"type": "hinge", "limits": [-10, 20], "motor": {"speed": 90}}],
+       "colliders": [{"type": "edge", "points": [[0, 0], [1, 0]], "thickness": 0.3}, {"type": "box", "enabled": false}],
+       "body": {"type": "kinematic", "constraints": "freezeRotation", "mass": 2}}]})");
+    load("first");
+    GameObject* a = world->find("A");
+    ASSERT_NE(a, nullptr);
+    std::vector<std::string> kinds;
+    for (auto& c : a->components())
+        kinds.push_back(c->kindName());
+    EXPECT_EQ(kinds,
+              (std::vector<std::string>{"RigidBody", "EdgeCollider", "BoxCollider", "DistanceJoint",
+                                        "HingeJoint", "Sprite", "TextLabel", "LineStrip",
+                                        "WritableTexture", "Camera", "SoundPlayer"}));
+    auto* rb = a->get<RigidBody>();
+    EXPECT_EQ(rb->bodyType, BodyType::Kinematic);
+    EXPECT_EQ(rb->authoredConstraints, Constraints::FreezeRotation);
+    EXPECT_FLOAT_EQ(rb->authoredMass, 2);
+    EXPECT_FLOAT_EQ(a->get<EdgeCollider>()->thickness, 0.3f);
+    EXPECT_FALSE(a->get<BoxCollider>()->enabled());
+    auto* hinge = a->get<HingeJoint>();
+    EXPECT_TRUE(hinge->useLimits && hinge->useMotor);
+    EXPECT_FLOAT_EQ(hinge->upperAngle, 20);
+    EXPECT_FLOAT_EQ(hinge->motorSpeed, 90);
+    EXPECT_FLOAT_EQ(a->get<DistanceJoint>()->distance, 2);
+    // "width" sets both ends before "startWidth" refines one; "color" before "endColor".
+    auto* line = a->get<LineStrip>();
+    EXPECT_FLOAT_EQ(line->startWidth, 0.2f);
+    EXPECT_FLOAT_EQ(line->endWidth, 0.5f);
+    EXPECT_EQ(line->startColor, Color(0, 1, 0, 1));
+    EXPECT_EQ(line->endColor, Color(1, 0, 0, 1));
+    EXPECT_EQ(a->get<Sprite>()->sort.sortingLayer, 1);  // "Default" when not given
+    EXPECT_EQ(a->get<Sprite>()->sort.order, 3);
+    EXPECT_EQ(a->get<TextLabel>()->sort.sortingLayer, 2);
+    EXPECT_EQ(a->get<TextLabel>()->align, TextAlign::Left);
+    EXPECT_EQ(a->get<WritableTexture>()->width, 8);
+    EXPECT_EQ(a->get<WritableTexture>()->height, 16);
+    EXPECT_EQ(a->get<WritableTexture>()->pixels().size(), 8u * 16u);
+    EXPECT_EQ(a->get<Camera>()->cullingMask, (1u << 1) | (1u << 4));
+    EXPECT_FLOAT_EQ(a->get<SoundPlayer>()->volume, 0.5f);
 }
 
 TEST_F(AssetsTest, BrokenSceneLeavesTheWorldUsable) {

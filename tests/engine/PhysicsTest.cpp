@@ -79,6 +79,23 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjectsScale) {
     EXPECT_LT(ball->position().y, 0.0f);
 }
 
+TEST_F(PhysicsTest, ConcavePolygonIsSplitIntoPiecesThatKeepItsNotch) {
+    // A "U" given clockwise, with a repeated point: two arms and a floor, open at the top.
+    GameObject* u = w->createDetached("u", nullptr, const_cast<Scene*>(&w->activeScene()));
+    w->addComponent<PolygonCollider>(u)->points = {{0, 0}, {0, 3}, {1, 3}, {1, 1}, {1, 1},
+                                                   {2, 1}, {2, 3}, {3, 3}, {3, 0}};
+    activate();
+    auto* c = u->get<PolygonCollider>();
+    EXPECT_TRUE(c->overlapsPoint({0.5f, 2.5f}));   // left arm
+    EXPECT_TRUE(c->overlapsPoint({2.5f, 2.5f}));   // right arm
+    EXPECT_TRUE(c->overlapsPoint({1.5f, 0.5f}));   // floor
+    EXPECT_FALSE(c->overlapsPoint({1.5f, 2.0f}));  // the notch stays open
+    Vec2 lo, hi;
+    ASSERT_TRUE(c->bounds(lo, hi));
+    EXPECT_NEAR(lo.x, 0, 0.02f);
+    EXPECT_NEAR(hi.y, 3, 0.02f);
+}
+
 TEST_F(PhysicsTest, TriggerOverlapBeginsOnceAndStays) {
     GameObject* zone = box("zone", {0, 0}, {4, 4}, false, 0);
     zone->get<BoxCollider>()->trigger = true;

@@ -141,14 +141,22 @@ TEST(MenuScript, TheProgramStartsOnTheMenuAndGoesToTheDuelByTouches) {
     ASSERT_FALSE(r.lines.empty());
     EXPECT_EQ(r.lines.back()["scene"], "duel");
     bool redFighter = false, bothSticks = true;
+    json head;
     for (const json& l : r.lines) {
         EXPECT_TRUE(l.contains("scene"));
+        if (Text(l, "path") == "Perso/Tete") head = l["components"];
         if (Text(l, "name") == "Perso 2") redFighter = l["active"];
         if (Text(l, "name") == "Left Joystick" || Text(l, "name") == "Right Joystick")
             bothSticks = bothSticks && l["active"].get<bool>();
     }
     EXPECT_TRUE(redFighter);
     EXPECT_TRUE(bothSticks) << "two players keep both sticks";
+    // Engine components and behaviours are listed alike, in the order they were added.
+    ASSERT_TRUE(head.is_array());
+    ASSERT_GE(head.size(), 3u);
+    EXPECT_EQ(head[0], "RigidBody");
+    EXPECT_EQ(head[1], "CircleCollider");
+    EXPECT_NE(std::find(head.begin(), head.end(), "TraverseCol"), head.end()) << head.dump();
 }
 
 TEST(MenuScript, MatchFlagsStillStartInTheMatch) {

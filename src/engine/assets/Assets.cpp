@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/EngineTypes.hpp"
 #include "engine/assets/Builder.hpp"
 #include "engine/assets/Json.hpp"
 #include "engine/core/Log.hpp"
@@ -70,6 +71,7 @@ SynthLayer ReadLayer(const Json& j, const Where& w) {
 }  // namespace
 
 AssetLibrary::AssetLibrary(std::string root) : root_(std::move(root)) {
+    RegisterEngineTypes(Types());
     loadProject();
     loadArt();
     loadSounds();

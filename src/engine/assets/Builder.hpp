@@ -43,12 +43,16 @@ class Builder {
     Json expandTemplate(const Json& instance, const Where& w, std::string& fileOut, int depth);
     void readComponents(const Json& j, GameObject* o, const std::shared_ptr<Scope>& scope,
                         const Where& w);
+    void readComponent(const ComponentSlot& slot, const Json& j, GameObject* o,
+                       const std::shared_ptr<Scope>& scope, const Where& w);
     void readBehaviours(const Json& j, GameObject* o, const std::shared_ptr<Scope>& scope,
                         const Where& w);
+    // A component's or behaviour's fields, by its type's table.
+    void readFields(const TypeInfo& info, Component& c, const Json& j, const Where& w,
+                    const std::shared_ptr<Scope>& scope);
     void resolveAll();
     GameObject* lookup(const std::string& path, const Scope& scope) const;
     bool leavesBatch(const std::string& path, const Scope& scope) const;
-    ArtPtr readArtRef(const Json& j, const Where& w);
 
     struct Fixup {
         std::shared_ptr<Scope> scope;
@@ -62,7 +66,7 @@ class Builder {
     Scene* scene_;
     std::vector<Fixup> fixups_;
     std::vector<GameObject*> built_;
-    std::vector<std::unique_ptr<Art>> inlineArt_;
+    std::vector<std::pair<int, const Json*>> present_;  // scratch of readFields
     bool standalone_ = false;
 };
 

@@ -1,5 +1,8 @@
 #include "engine/assets/Json.hpp"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -54,13 +57,27 @@ void CheckFormat(const Json& j, const Where& w) {
                               std::to_string(kAssetFormat) + ")");
 }
 
-float GetFloat(const Json& j, const Where& w) {
+double GetDouble(const Json& j, const Where& w) {
     if (!j.is_number()) w.fail("expected a number");
-    return j.get<float>();
+    double d = j.get<double>();
+    if (!std::isfinite(d)) w.fail("number out of range");
+    return d;
+}
+float GetFloat(const Json& j, const Where& w) {
+    double d = GetDouble(j, w);
+    if (std::fabs(d) > static_cast<double>(FLT_MAX)) w.fail("number out of range");
+    return static_cast<float>(d);
+}
+int64_t GetInt64(const Json& j, const Where& w) {
+    if (!j.is_number_integer()) w.fail("expected a whole number");
+    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+        w.fail("whole number out of range");
+    return j.get<int64_t>();
 }
 int GetInt(const Json& j, const Where& w) {
-    if (!j.is_number_integer()) w.fail("expected a whole number");
-    return j.get<int>();
+    int64_t v = GetInt64(j, w);
+    if (v < INT_MIN || v > INT_MAX) w.fail("whole number out of range");
+    return static_cast<int>(v);
 }
 bool GetBool(const Json& j, const Where& w) {
     if (!j.is_boolean()) w.fail("expected true or false");
@@ -73,13 +90,13 @@ std::string GetString(const Json& j, const Where& w) {
 Vec2 GetVec2(const Json& j, const Where& w) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
         w.fail("expected [x, y]");
-    return {j[0].get<float>(), j[1].get<float>()};
+    return {GetFloat(j[0], w), GetFloat(j[1], w)};
 }
 Vec3 GetVec3(const Json& j, const Where& w) {
     if (!j.is_array() || (j.size() != 2 && j.size() != 3)) w.fail("expected [x, y] or [x, y, z]");
     for (auto& v : j)
         if (!v.is_number()) w.fail("expected numbers");
-    return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+    return {GetFloat(j[0], w), GetFloat(j[1], w), j.size() == 3 ? GetFloat(j[2], w) : 0.0f};
 }
 Color GetColor(const Json& j, const Where& w) {
     if (j.is_string()) {
@@ -97,8 +114,8 @@ Color GetColor(const Json& j, const Where& w) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) w.fail("expected a colour [r, g, b, a]");
     for (auto& v : j)
         if (!v.is_number()) w.fail("expected numbers in the colour");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-            j.size() == 4 ? j[3].get<float>() : 1.0f};
+    return {GetFloat(j[0], w), GetFloat(j[1], w), GetFloat(j[2], w),
+            j.size() == 4 ? GetFloat(j[3], w) : 1.0f};
 }
 
 namespace {

@@ -27,7 +27,7 @@ struct Where {
         throw AssetError(str() + ": " + message);
     }
     Where with(const std::string& f) const {
-        return {file, object, field.empty() ? f : field + "." + f};
+        return {file, object, field.empty() ? f : field + (f[0] == '[' ? "" : ".") + f};
     }
 };
 
@@ -37,8 +37,12 @@ Json ReadJsonFile(const std::string& fullPath, const std::string& shownPath);
 void CheckKeys(const Json& j, const std::set<std::string>& allowed, const Where& w);
 void CheckFormat(const Json& j, const Where& w);
 
+// Numbers are checked in their own type before they are narrowed: a float must be finite
+// and within float range, a whole number within the range of the type asked for.
 float GetFloat(const Json& j, const Where& w);
+double GetDouble(const Json& j, const Where& w);
 int GetInt(const Json& j, const Where& w);
+int64_t GetInt64(const Json& j, const Where& w);
 bool GetBool(const Json& j, const Where& w);
 std::string GetString(const Json& j, const Where& w);
 Vec2 GetVec2(const Json& j, const Where& w);

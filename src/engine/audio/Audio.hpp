@@ -137,6 +137,7 @@ class SoundPlayer : public Component {
 
     ~SoundPlayer() override;
     const char* kindName() const override { return "SoundPlayer"; }
+    static void Describe(TypeBuilder<SoundPlayer>& t);
     void play();
     void stop();
     // Starts after `seconds` of unscaled time.

@@ -164,4 +164,13 @@ void UpdateAudio(World& world, float unscaledDt) {
     if (players.capacity() > buffer.capacity()) buffer.swap(players);
 }
 
+void SoundPlayer::Describe(TypeBuilder<SoundPlayer>& t) {
+    t.field("clip", &SoundPlayer::clip, "a clip of the sound catalogue (null: none)")
+        .field("volume", &SoundPlayer::volume, "0..1")
+        .field("mute", &SoundPlayer::mute)
+        .field("loop", &SoundPlayer::loop)
+        .field("playOnStart", &SoundPlayer::playOnStart,
+               "plays when the object first becomes active");
+}
+
 }  // namespace sf

@@ -91,14 +91,26 @@ void World::attach(GameObject* o, std::unique_ptr<Component> c) {
 }
 
 Behaviour* World::addBehaviour(GameObject* o, const TypeInfo& type) {
-    if (!type.create) {
+    if (!type.create || !type.behaviour) {
         LogError("behaviour type is not registered (object '" + o->path() + "')");
         return nullptr;
     }
-    auto b = type.create();
+    std::unique_ptr<Component> c = type.create();
+    auto* b = static_cast<Behaviour*>(c.get());
     b->type_ = &type;
-    Behaviour* raw = b.get();
-    attach(o, std::move(b));
+    attach(o, std::move(c));
+    return b;
+}
+
+Component* World::addComponent(GameObject* o, const TypeInfo& type) {
+    if (type.behaviour) return addBehaviour(o, type);
+    if (!type.create) {
+        LogError("component type is not registered (object '" + o->path() + "')");
+        return nullptr;
+    }
+    std::unique_ptr<Component> c = type.create();
+    Component* raw = c.get();
+    attach(o, std::move(c));
     return raw;
 }
 

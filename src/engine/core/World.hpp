@@ -125,6 +125,8 @@ class World {
         return static_cast<B*>(addBehaviour(o, TypeOf<B>()));
     }
     Behaviour* addBehaviour(GameObject* o, const TypeInfo& type);
+    // A component or behaviour of a registered type.
+    Component* addComponent(GameObject* o, const TypeInfo& type);
     void attach(GameObject* o, std::unique_ptr<Component> c);
 
     // Destroys at the end of the frame (children too).

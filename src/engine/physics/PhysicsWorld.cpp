@@ -1,3 +1,5 @@
+#include "engine/physics/PhysicsWorld.hpp"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
-#include "engine/physics/Physics.hpp"
 
 namespace sf {
 
@@ -469,6 +470,21 @@ uint64_t PhysicsWorld::stateHash() const {
         mix(b->GetAngularVelocity());
     }
     return h;
+}
+
+void PhysicsWorld::queueJoint(Joint* j) {
+    for (auto& r : pendingJoints_)
+        if (r.get() == j) return;
+    pendingJoints_.push_back(j);
+}
+
+void PhysicsWorld::createQueuedJoints() {
+    if (pendingJoints_.empty()) return;
+    std::vector<Ref<Joint>> q;
+    q.swap(pendingJoints_);
+    for (auto& r : q)
+        if (Joint* j = r.get())
+            if (!j->tryCreate()) pendingJoints_.push_back(r);
 }
 
 }  // namespace sf

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Log.hpp"
-#include "engine/render/EarClip.hpp"
 #include "engine/render/MeshBuilder.hpp"
 #include "engine/render/Stroke.hpp"
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Types.hpp"
 #include "engine/render/Art.hpp"
 
 namespace sf {
@@ -26,6 +27,7 @@ class Sprite : public Component {
     bool enabled = true;
     SortKey sort;
     const char* kindName() const override { return "Sprite"; }
+    static void Describe(TypeBuilder<Sprite>& t);
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -42,6 +44,7 @@ class TextLabel : public Component {
     bool enabled = true;
     SortKey sort;
     const char* kindName() const override { return "TextLabel"; }
+    static void Describe(TypeBuilder<TextLabel>& t);
 };
 
 class LineStrip : public Component {
@@ -55,6 +58,7 @@ class LineStrip : public Component {
     bool enabled = true;
     SortKey sort;
     const char* kindName() const override { return "LineStrip"; }
+    static void Describe(TypeBuilder<LineStrip>& t);
     int pointCount() const { return static_cast<int>(points.size()); }
     void setPointCount(int n) { points.resize(n < 0 ? 0 : static_cast<size_t>(n)); }
     void setPoint(int i, Vec3 p) {
@@ -85,6 +89,7 @@ class ParticleEmitter : public Component {
     SortKey sort;
 
     const char* kindName() const override { return "ParticleEmitter"; }
+    static void Describe(TypeBuilder<ParticleEmitter>& t);
     void play();
     void stop();
     void clear();
@@ -128,6 +133,7 @@ class WritableTexture : public Component {
     bool enabled = true;
     SortKey sort;
     const char* kindName() const override { return "WritableTexture"; }
+    static void Describe(TypeBuilder<WritableTexture>& t);
     void resize(int w, int h);
     void setPixel(int x, int y, Color c);
     Color getPixel(int x, int y) const;
@@ -165,6 +171,7 @@ class ScreenImage : public Component {
     Vec2 sizeDelta{100, 100};
     int order = 0;
     const char* kindName() const override { return "ScreenImage"; }
+    static void Describe(TypeBuilder<ScreenImage>& t);
 
     // The rectangle in canvas units (origin bottom left, y up), given the canvas size.
     struct Rect {
@@ -200,6 +207,7 @@ class Camera : public Component {
     int depth = 0;                       // cameras draw in depth order
     bool clear = true;                   // fill the background first
     const char* kindName() const override { return "Camera"; }
+    static void Describe(TypeBuilder<Camera>& t);
 
     // The view is centred on the object's world position; its rotation is not used.
     Vec2 screenToWorld(Vec2 screenPx, Vec2 screenSize) const;

@@ -4,30 +4,6 @@
 
 namespace sf {
 
-namespace {
-constexpr float kSamePoint = 1e-6f;
-}
-
-void CleanLoop(std::vector<Vec2>& loop) {
-    size_t out = 0;
-    for (size_t i = 0; i < loop.size(); ++i) {
-        if (out > 0 && (loop[i] - loop[out - 1]).sqrMagnitude() <= kSamePoint * kSamePoint)
-            continue;
-        loop[out++] = loop[i];
-    }
-    loop.resize(out);
-    while (loop.size() > 1 &&
-           (loop.back() - loop.front()).sqrMagnitude() <= kSamePoint * kSamePoint)
-        loop.pop_back();
-}
-
-float SignedArea2(const std::vector<Vec2>& loop) {
-    float a = 0;
-    for (size_t i = 0, n = loop.size(); i < n; ++i)
-        a += Cross(loop[i], loop[(i + 1) % n]);
-    return a;
-}
-
 void MeshBuilder::beginPart(const Primitive& p) {
     prim_ = &p;
     part_ = {};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/geometry/Polygon.hpp"
 #include "engine/render/Art.hpp"
 
 namespace sf {
@@ -39,10 +40,5 @@ inline int ArcSegments(float sweepDeg) {
     int n = static_cast<int>(std::ceil(std::fabs(sweepDeg) * (48.0f / 360.0f) - 1e-3f));
     return n < 1 ? 1 : (n > 48 ? 48 : n);
 }
-
-// Removes consecutive duplicates and a closing point equal to the first.
-void CleanLoop(std::vector<Vec2>& loop);
-// Twice the signed area (positive for counter-clockwise).
-float SignedArea2(const std::vector<Vec2>& loop);
 
 }  // namespace sf

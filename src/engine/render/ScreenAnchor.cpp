@@ -44,9 +44,4 @@ void FollowVisibility::Describe(TypeBuilder<FollowVisibility>& t) {
                        "the sprite whose visibility is followed");
 }
 
-void RegisterEngineTypes(TypeRegistry& r) {
-    r.add<ScreenAnchor>("ScreenAnchor");
-    r.add<FollowVisibility>("FollowVisibility");
-}
-
 }  // namespace sf

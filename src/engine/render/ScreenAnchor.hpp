@@ -31,7 +31,4 @@ class FollowVisibility : public Behaviour {
     static void Describe(TypeBuilder<FollowVisibility>& t);
 };
 
-// Registers the engine's own behaviour types.
-void RegisterEngineTypes(TypeRegistry& r);
-
 }  // namespace sf

@@ -1,4 +1,4 @@
-#include "engine/render/EarClip.hpp"
+#include "engine/geometry/Polygon.hpp"
 
 #include <cmath>
 #include <numeric>
@@ -7,12 +7,46 @@ namespace sf {
 
 namespace {
 
+constexpr float kSamePoint = 1e-6f;
+
 bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     // Inclusive of the edges: a point on the edge of an ear would be cut off with it.
     return Cross(b - a, p - a) >= 0 && Cross(c - b, p - b) >= 0 && Cross(a - c, p - c) >= 0;
 }
 
 }  // namespace
+
+void CleanLoop(std::vector<Vec2>& loop) {
+    size_t out = 0;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        if (out > 0 && (loop[i] - loop[out - 1]).sqrMagnitude() <= kSamePoint * kSamePoint)
+            continue;
+        loop[out++] = loop[i];
+    }
+    loop.resize(out);
+    while (loop.size() > 1 &&
+           (loop.back() - loop.front()).sqrMagnitude() <= kSamePoint * kSamePoint)
+        loop.pop_back();
+}
+
+float SignedArea2(const std::vector<Vec2>& loop) {
+    float a = 0;
+    for (size_t i = 0, n = loop.size(); i < n; ++i)
+        a += Cross(loop[i], loop[(i + 1) % n]);
+    return a;
+}
+
+bool IsConvex(const std::vector<Vec2>& p) {
+    if (p.size() < 3) return false;
+    float sign = 0;
+    for (size_t i = 0, n = p.size(); i < n; ++i) {
+        float c = Cross(p[(i + 1) % n] - p[i], p[(i + 2) % n] - p[(i + 1) % n]);
+        if (std::fabs(c) < 1e-9f) continue;
+        if (sign == 0) sign = c;
+        if (sign * c < 0) return false;
+    }
+    return true;
+}
 
 bool EarClip(const std::vector<Vec2>& loop, std::vector<int>& out) {
     if (loop.size() < 3) return false;
