@@ -30,6 +30,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     s.app = app_.get();
     s.scenes = assets_.get();
     world_ = std::make_unique<World>(s, options_.seed);
+    world_->isVisible = [this](const GameObject& o) {
+        return visibility_.seen(*world_, o, input_.screenSize());
+    };
 }
 
 Engine::~Engine() {

@@ -14,6 +14,7 @@
 #include "engine/platform/Settings.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/SceneRenderer.hpp"
+#include "engine/render/Visibility.hpp"
 
 namespace sf {
 
@@ -66,6 +67,7 @@ class Engine {
     std::unique_ptr<RenderBackend> offscreen_;
     std::unique_ptr<SceneRenderer> renderer_;
     RenderBackend* rendererBackend_ = nullptr;
+    VisibilityTest visibility_;
 };
 
 }  // namespace sf

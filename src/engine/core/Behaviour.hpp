@@ -49,6 +49,11 @@ class Behaviour : public Component {
     virtual void OverlapBegin(const Overlap&) {}
     virtual void OverlapStay(const Overlap&) {}
     virtual void OverlapEnd(const Overlap&) {}
+    // Visibility of the object's drawables to the cameras, checked after each frame's late
+    // ticks for types that ask for it (TypeBuilder::visibilityEvents). Delivered to disabled
+    // behaviours too; an object starts out unseen.
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);
@@ -87,6 +92,7 @@ class Behaviour : public Component {
     bool startQueued_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyPending_ = false;
+    bool seen_ = false;   // last visibility delivered
     uint64_t order_ = 0;  // creation order: the order hooks run in
 };
 

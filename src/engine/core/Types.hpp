@@ -251,6 +251,8 @@ struct TypeInfo {
     bool behaviour = false;
     // Hooks of lower order run first in every tick (input readers run before their users).
     int order = 0;
+    // Gets OnBecameVisible / OnBecameInvisible.
+    bool visibilityEvents = false;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
@@ -355,6 +357,10 @@ class TypeBuilder {
     }
     TypeBuilder& order(int o) {
         info_.order = o;
+        return *this;
+    }
+    TypeBuilder& visibilityEvents() {
+        info_.visibilityEvents = true;
         return *this;
     }
     template <class C>

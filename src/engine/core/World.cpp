@@ -395,8 +395,24 @@ void World::runFrame(int64_t unscaledUnits) {
         if (!b->destroyPending_ && Ticks(b)) b->FrameTick();
     for (Behaviour* b : snapshot)
         if (!b->destroyPending_ && Ticks(b)) b->LateFrameTick();
+    if (isVisible) deliverVisibility(snapshot);
     endOfFrame();
     k.frameCount++;
+}
+
+void World::deliverVisibility(const std::vector<Behaviour*>& behaviours) {
+    for (Behaviour* b : behaviours) {
+        if (!b->type_->visibilityEvents || b->destroyPending_ || !b->loaded_) continue;
+        const GameObject& o = b->gameObject();
+        if (!o.activeInHierarchy_) continue;
+        bool seen = isVisible(o);
+        if (seen == b->seen_) continue;
+        b->seen_ = seen;
+        if (seen)
+            b->OnBecameVisible();
+        else
+            b->OnBecameInvisible();
+    }
 }
 
 void World::endOfFrame() {

@@ -192,6 +192,9 @@ class World {
     // Called at the very start of each physics tick (before input is read) and at its end.
     std::function<void()> onTickStart;
     std::function<void()> onTickEnd;
+    // Whether an object's drawables are seen by a camera; the engine sets it. Without it no
+    // visibility events are delivered.
+    std::function<bool(const GameObject&)> isVisible;
 
     // --- scheduler (used by Behaviour::Invoke) ---
     void schedule(Behaviour* b, const char* method, float delay, float period);
@@ -250,6 +253,7 @@ class World {
         uint64_t seq;
     };
     void destroyNow(GameObject* o);
+    void deliverVisibility(const std::vector<Behaviour*>& behaviours);
     void unloadScene();
     void doLoad(const std::string& name);
 

@@ -1,0 +1,24 @@
+// Whether an object's own drawables (sprites, writable textures, line strips) reach the view of
+// an active camera that draws its layer, for a screen of the given size. The cameras are found
+// again only when the world's objects change (a scene load, an object made or destroyed).
+#pragma once
+
+#include <vector>
+
+#include "engine/core/World.hpp"
+
+namespace sf {
+
+class Camera;
+
+class VisibilityTest {
+  public:
+    bool seen(const World& world, const GameObject& object, Vec2 screenSize);
+
+  private:
+    std::vector<Ref<Camera>> cameras_;
+    int64_t loads_ = -1;
+    size_t objects_ = 0;
+};
+
+}  // namespace sf
