@@ -1,9 +1,11 @@
 #include "arenas/Regroup.hpp"
 
+#include "engine/core/World.hpp"
+
 namespace game {
 
 void Regroup::OnStart() {
-    gManag = GameManager::Find(*this);
+    gManag = GameManager::instance(world());
     if (Regroup* r = RegroupScript.get()) r->setEnabled(false);
 }
 
