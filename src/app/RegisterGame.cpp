@@ -6,6 +6,7 @@
 #include "effects/Register.hpp"
 #include "engine/EngineTypes.hpp"
 #include "fighter/Register.hpp"
+#include "hazards/Register.hpp"
 #include "match/Register.hpp"
 #include "menus/Register.hpp"
 #include "opponent/Register.hpp"
@@ -22,6 +23,7 @@ void RegisterGameTypes() {
     game::RegisterEffectsTypes(r);
     game::RegisterFighterTypes(r);
     game::RegisterCombatTypes(r);
+    game::RegisterHazardTypes(r);
     game::RegisterWeaponTypes(r);
     game::RegisterMatchTypes(r);
     game::RegisterOpponentTypes(r);

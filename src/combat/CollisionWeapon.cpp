@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/ColisionAera.hpp"
 #include "combat/HitReport.hpp"
 #include "engine/core/World.hpp"
 #include "fighter/PlayerDirection.hpp"
@@ -158,6 +159,8 @@ void HealthBarDamage::OnStart() {
     GameManager* gm = GameManager::instance(world());
     if (!gm || !gm->HealthBar) return;
     if (auto* w = gameObject().get<CollisionWeapon>()) w->DAMAGE = DamageWithBars;
+    // Blasts and other damage zones take the same setting.
+    if (auto* z = gameObject().get<ColisionAera>()) z->DAMAGE = DamageWithBars;
 }
 
 }  // namespace game

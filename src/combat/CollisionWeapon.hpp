@@ -59,7 +59,7 @@ class HealthBarDamage : public Behaviour {
     void OnStart() override;
     static void Describe(TypeBuilder<HealthBarDamage>& t) {
         t.field("DamageWithBars", &HealthBarDamage::DamageWithBars,
-                "DAMAGE of the part's CollisionWeapon when health bars are on");
+                "DAMAGE of the part's CollisionWeapon or ColisionAera when health bars are on");
     }
 };
 
