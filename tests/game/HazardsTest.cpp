@@ -61,8 +61,8 @@ struct HazardRig : Sandbox {
         f.root = object(name);
         world().addBehaviour<CharHP>(f.root);
         for (int i = 0; i < parts; ++i) {
-            sf::GameObject* p = object(name + " part " + std::to_string(i),
-                                       {static_cast<float>(i), 0}, f.root);
+            sf::GameObject* p =
+                object(name + " part " + std::to_string(i), {static_cast<float>(i), 0}, f.root);
             p->setLayer(layer);
             p->tag = "membre";
             world().addComponent<sf::RigidBody>(p);
@@ -85,9 +85,12 @@ struct TriggerCase {
 };
 
 const TriggerCase kTriggers[] = {
-    {"blue body", 8, "membre", true},   {"red body", 11, "tete", true},
-    {"weapon", 12, "arme", true},       {"loose weapon part", 0, "arme", true},
-    {"ground", 10, "sol", false},       {"a prop", 0, "", false},
+    {"blue body", 8, "membre", true},
+    {"red body", 11, "tete", true},
+    {"weapon", 12, "arme", true},
+    {"loose weapon part", 0, "arme", true},
+    {"ground", 10, "sol", false},
+    {"a prop", 0, "", false},
     {"dead body part", 20, "membre", false},
 };
 
@@ -240,7 +243,7 @@ TEST(Hazards, ParalysisLiftsOnlyTheRotationFreezeAfterItsTime) {
     EXPECT_EQ(body(0)->constraints(), sf::Constraints::FreezeRotation);
     EXPECT_EQ(body(1)->constraints(), sf::Constraints::FreezeAll);
     EXPECT_EQ(body(3)->constraints(), sf::Constraints::None);  // carries the marker
-    d->OverlapBegin(HazardRig::overlap(f.parts[0]));  // one paralysis at a time
+    d->OverlapBegin(HazardRig::overlap(f.parts[0]));           // one paralysis at a time
     EXPECT_EQ(rig.played("paralysis_zap"), 1);
     rig.ticks(74);
     EXPECT_TRUE(d->Eletric);
