@@ -33,6 +33,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
         print("round reload (load)", "BM_RoundReload", seconds_, 1e3, "ms");
         print("round reload to first tick", "BM_RoundReloadToFirstTick", seconds_, 1e3, "ms");
         print("draw one duel frame, CPU", "BM_DrawDuelFrame", cpuSeconds_, 1e3, "ms");
+        cpuRatio("duel frame", "BM_DrawDuelFrame", "SDL2 drawing as many triangles, opaque",
+                 "BM_Sdl2Triangles/opaque");
+        cpuRatio("duel frame", "BM_DrawDuelFrame", "SDL2 drawing as many triangles, blended",
+                 "BM_Sdl2Triangles/blended");
     }
 
   private:
@@ -42,6 +46,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (ia == seconds_.end() || ib == seconds_.end() || ib->second <= 0) return;
         std::printf("%s: %.2f us = %.2f x %s (%.2f us)\n", what, ia->second * 1e6,
                     ia->second / ib->second, base, ib->second * 1e6);
+    }
+    void cpuRatio(const char* what, const std::string& a, const char* base,
+                  const std::string& b) const {
+        auto ia = cpuSeconds_.find(a), ib = cpuSeconds_.find(b);
+        if (ia == cpuSeconds_.end() || ib == cpuSeconds_.end() || ib->second <= 0) return;
+        std::printf("%s: %.3f ms CPU = %.2f x %s (%.3f ms)\n", what, ia->second * 1e3,
+                    ia->second / ib->second, base, ib->second * 1e3);
     }
     static void print(const char* what, const std::string& name,
                       const std::map<std::string, double>& from, double scale, const char* unit) {

@@ -1,11 +1,18 @@
 // Loading the match scene (a round reload) and drawing one duel frame in software.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
+#include <vector>
+
 #include "DuelRig.hpp"
+#include "engine/render/SceneRenderer.hpp"
 #include "engine/render/SdlRenderBackend.hpp"
 
 namespace bench {
 namespace {
+
+int frameTriangles = 9000;  // set by BM_DrawDuelFrame, which runs first
 
 // The load itself: the old round goes, the new one is built and its load hooks run.
 void BM_RoundReload(benchmark::State& state) {
@@ -30,6 +37,13 @@ void BM_RoundReloadToFirstTick(benchmark::State& state) {
     }
 }
 
+int Triangles(const sf::DrawList& list) {
+    size_t n = 0;
+    for (const sf::DrawBatch& b : list.batches)
+        n += b.indexCount / 3;
+    return static_cast<int>(n);
+}
+
 void BM_DrawDuelFrame(benchmark::State& state) {
     DuelRig rig;
     auto backend = sf::SdlRenderBackend::CreateOffscreen(1280, 720);
@@ -37,13 +51,66 @@ void BM_DrawDuelFrame(benchmark::State& state) {
         state.SkipWithError("no software renderer");
         return;
     }
-    rig.engine().render(*backend);  // first frame: fonts and text textures
+    sf::SceneRenderer renderer(*backend);
+    renderer.render(rig.world(), 1, 0);  // first frame: fonts and text textures
+    double triangles = 0, batches = 0;
     for (auto _ : state) {
         state.PauseTiming();
         rig.frame();
         state.ResumeTiming();
-        rig.engine().render(*backend);
+        renderer.render(rig.world(), rig.engine().interpolationAlpha(),
+                        rig.world().clock().frameDelta);
+        triangles += Triangles(renderer.lastList());
+        batches += static_cast<double>(renderer.lastList().batches.size());
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["triangles"] = triangles / n;
+    state.counters["batches"] = batches / n;
+    frameTriangles = static_cast<int>(triangles / n + 0.5);
+}
+
+// The floor of drawing: SDL2 on its own drawing as many triangles at 1280x720, a grid of
+// flat-coloured triangles that covers the screen once, in one call (a screen's worth of
+// pixels, as a frame has). Opaque: SDL's cheapest way; blended: every triangle blended.
+void BM_Sdl2Triangles(benchmark::State& state, bool blended) {
+    const int want = state.range(0) > 0 ? static_cast<int>(state.range(0)) : frameTriangles;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!r) {
+        state.SkipWithError("no software renderer");
+        if (surface) SDL_FreeSurface(surface);
+        return;
+    }
+    int cols = 1, rows = 1;
+    while (2 * cols * rows < want) {
+        if (cols * 9 <= rows * 16)
+            ++cols;
+        else
+            ++rows;
+    }
+    std::vector<SDL_Vertex> v;
+    const float w = 1280.0f / static_cast<float>(cols), h = 720.0f / static_cast<float>(rows);
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+            const float x = static_cast<float>(i) * w, y = static_cast<float>(j) * h;
+            const SDL_Color a{static_cast<Uint8>(i * 7), static_cast<Uint8>(j * 5), 90, 255};
+            const SDL_Color b{static_cast<Uint8>(i * 7 + 3), static_cast<Uint8>(j * 5), 60, 255};
+            for (const SDL_FPoint p : {SDL_FPoint{x, y}, {x + w, y}, {x + w, y + h}})
+                v.push_back({p, a, {0, 0}});
+            for (const SDL_FPoint p : {SDL_FPoint{x, y}, {x + w, y + h}, {x, y + h}})
+                v.push_back({p, b, {0, 0}});
+        }
+    for (auto _ : state) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawBlendMode(r, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+        SDL_RenderPresent(r);
+    }
+    state.counters["triangles"] = static_cast<double>(v.size() / 3);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace
@@ -54,5 +121,16 @@ BENCHMARK(BM_RoundReloadToFirstTick)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_DrawDuelFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
+// Argument 0: as many triangles as the duel frame just drawn had.
+BENCHMARK_CAPTURE(BM_Sdl2Triangles, opaque, false)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_Sdl2Triangles, blended, true)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 
 }  // namespace bench

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/Log.hpp"
 #include "engine/render/Components.hpp"
 #include "engine/render/SdlRenderBackend.hpp"
@@ -56,6 +58,51 @@ TEST_F(RenderBackendTest, DrawsBatchesAndReadsRgbaRowsTopFirst) {
     be->draw(list);  // the freed texture's batch is skipped
     ASSERT_TRUE(be->readPixels(px, w, h));
     EXPECT_EQ(pixel(3, 3), (std::vector<int>{255, 128, 0, 255}));
+}
+
+TEST(RenderBackendOpaqueTest, OpaqueBatchesDrawWhatBlendingThemWould) {
+    auto be = SdlRenderBackend::CreateOffscreen(160, 90);
+    ASSERT_TRUE(be);
+    // A large band shaded top to bottom (filled as rows), a small triangle and a large one
+    // shaded sideways (both left to SDL), then a translucent quad over them all.
+    DrawList list;
+    list.clearColor = Color(0.1f, 0.1f, 0.3f, 1);
+    int v = list.begin(0, true);
+    list.vertex(-30, 5, Color(0.9f, 0.4f, 0.2f, 1));
+    list.vertex(190, 5, Color(0.9f, 0.4f, 0.2f, 1));
+    list.vertex(190, 80.5f, Color(0.2f, 0.3f, 0.1f, 1));
+    list.vertex(-30, 80.5f, Color(0.2f, 0.3f, 0.1f, 1));
+    list.quad(v, v + 1, v + 2, v + 3);
+    v = list.begin(0, true);
+    list.vertex(10, 10, Color(0, 1, 0, 1));
+    list.vertex(30, 12, Color(0, 1, 0, 1));
+    list.vertex(20, 30, Color(0, 0, 1, 1));
+    list.vertex(40, 20, Color(1, 1, 1, 1));
+    list.vertex(150, 20, Color(0, 0, 0, 1));
+    list.vertex(100, 88, Color(1, 0, 0, 1));
+    for (int i = 0; i < 6; ++i)
+        list.index(v + i);
+    v = list.begin(0);
+    list.vertex(50, 0, Color(1, 1, 1, 0.5f));
+    list.vertex(120, 0, Color(1, 1, 1, 0.5f));
+    list.vertex(120, 60, Color(1, 1, 1, 0));
+    list.vertex(50, 60, Color(1, 1, 1, 0));
+    list.quad(v, v + 1, v + 2, v + 3);
+    ASSERT_EQ(list.batches.size(), 2u);
+    ASSERT_TRUE(list.batches[0].opaque);
+
+    std::vector<uint8_t> opaque, blended;
+    int w = 0, h = 0;
+    be->draw(list);
+    ASSERT_TRUE(be->readPixels(opaque, w, h));
+    for (DrawBatch& b : list.batches)
+        b.opaque = false;
+    be->draw(list);
+    ASSERT_TRUE(be->readPixels(blended, w, h));
+    int differing = 0;
+    for (size_t i = 0; i < opaque.size(); i += 4)
+        differing += std::memcmp(&opaque[i], &blended[i], 4) != 0;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(RenderBackendTest, BadTextureRequestsAreRefusedWithAMessage) {

@@ -60,6 +60,7 @@ struct Mesh {
     struct Part {
         int firstIndex = 0, indexCount = 0;
         int firstOutline = 0, outlineCount = 0;
+        bool opaque = false;  // every vertex colour has alpha 1
     };
     std::vector<Part> parts;
 };

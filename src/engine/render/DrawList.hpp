@@ -22,6 +22,9 @@ struct DrawBatch {
     uint32_t texture = 0;  // 0: untextured
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    // Every triangle is untextured and fully opaque: it hides what is under it, so a back end
+    // may draw it without blending.
+    bool opaque = false;
 };
 
 struct DrawList {
@@ -36,9 +39,14 @@ struct DrawList {
         batches.clear();
     }
     // Starts (or continues) a batch with the given texture and returns the first vertex index.
-    int begin(uint32_t texture) {
-        if (batches.empty() || batches.back().texture != texture)
-            batches.push_back({texture, static_cast<uint32_t>(indices.size()), 0});
+    // `opaque` promises untextured triangles whose every vertex has alpha 1.
+    int begin(uint32_t texture, bool opaque = false) {
+        opaque = opaque && texture == 0;
+        if (batches.empty() || batches.back().texture != texture ||
+            batches.back().opaque != opaque) {
+            if (!batches.empty() && batches.back().indexCount == 0) batches.pop_back();
+            batches.push_back({texture, static_cast<uint32_t>(indices.size()), 0, opaque});
+        }
         return static_cast<int>(vertices.size());
     }
     void vertex(float x, float y, Color c, float u = 0, float v = 0);

@@ -9,7 +9,8 @@ namespace sf {
 
 namespace {
 
-constexpr float kFringe = 1.0f;  // soft edge width, pixels
+constexpr float kFringe = 1.0f;     // soft edge width, pixels
+constexpr float kMinExtent = 1.0f;  // a mesh smaller than this each way is not drawn
 
 void Grow(Vec2& lo, Vec2& hi, Vec2 p) {
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
@@ -58,26 +59,29 @@ bool Painter::mesh(const Mesh& m, const Affine& A, Color tint) {
     Grow(lo, hi, A.apply(m.boundsMax));
     const Vec2 margin{kFringe + 1, kFringe + 1};
     if (!visible(lo - margin, hi + margin)) return false;
+    if (hi.x - lo.x < kMinExtent && hi.y - lo.y < kMinExtent) return false;  // under a pixel
 
     const int base = list_.begin(0);
     for (const ArtVertex& v : m.vertices) {
-        Vec2 s = A.apply(v.pos);
-        list_.vertex(s.x, s.y, v.color * tint);
+        Vec2 sp = A.apply(v.pos);
+        list_.vertex(sp.x, sp.y, v.color * tint);
     }
     const int count = static_cast<int>(m.indices.size());
-    auto triangles = [&](int first, int n) {
+    auto triangles = [&](int first, int n, bool opaque) {
+        list_.begin(0, opaque);
         for (int i = std::max(first, 0), end = std::min(first + n, count); i < end; ++i)
             list_.index(base + m.indices[static_cast<size_t>(i)]);
     };
     if (m.parts.empty()) {
-        triangles(0, count);
+        triangles(0, count, false);
         for (const auto& loop : m.outlines)
             fringe(loop, A, tint);
         return true;
     }
+    const bool solid = tint.a >= 1;
     const int loops = static_cast<int>(m.outlines.size());
     for (const Mesh::Part& part : m.parts) {
-        triangles(part.firstIndex, part.indexCount);
+        triangles(part.firstIndex, part.indexCount, solid && part.opaque);
         for (int o = std::max(part.firstOutline, 0),
                  end = std::min(part.firstOutline + part.outlineCount, loops);
              o < end; ++o)
@@ -97,9 +101,15 @@ void Painter::fringe(const std::vector<Mesh::Edge>& loop, const Affine& A, Color
         list_.vertex(s.x, s.y, c);
         list_.vertex(o.x, o.y, c.withAlpha(0));
     }
+    // Only the pieces that reach the screen (a large shape is often mostly off it).
+    const DrawVertex* v = list_.vertices.data() + base;
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
-        list_.quad(base + 2 * i, base + 2 * j, base + 2 * j + 1, base + 2 * i + 1);
+        Vec2 lo{v[2 * i].x, v[2 * i].y}, hi = lo;
+        for (int q : {2 * i + 1, 2 * j, 2 * j + 1})
+            Grow(lo, hi, {v[q].x, v[q].y});
+        if (visible(lo, hi))
+            list_.quad(base + 2 * i, base + 2 * j, base + 2 * j + 1, base + 2 * i + 1);
     }
 }
 
@@ -140,6 +150,7 @@ void Painter::line(const Vec2* pts, const float* widths, const Color* colors, in
     if (direction(0).isZero()) return;  // every point the same
 
     const int base = list_.begin(0);
+    bool opaque = true;
     Vec2 prevDir = direction(0);
     for (int i = 0; i < n; ++i) {
         Vec2 nextDir = i + 1 < n ? direction(i) : prevDir;
@@ -163,13 +174,23 @@ void Painter::line(const Vec2* pts, const float* widths, const Color* colors, in
         list_.vertex(p.x + in.x, p.y + in.y, c);
         list_.vertex(p.x - in.x, p.y - in.y, c);
         list_.vertex(p.x - out.x, p.y - out.y, c.withAlpha(0));
-        if (i > 0) {
-            int a = base + 4 * (i - 1), b = base + 4 * i;
-            list_.quad(a, a + 1, b + 1, b);
-            list_.quad(a + 1, a + 2, b + 2, b + 1);
-            list_.quad(a + 2, a + 3, b + 3, b + 2);
-        }
+        opaque = opaque && c.a >= 1;
         prevDir = nextDir;
+    }
+    // An opaque body goes first, without blending; its soft sides follow.
+    if (opaque) list_.begin(0, true);
+    for (int i = 1; i < n; ++i) {
+        int a = base + 4 * (i - 1), b = base + 4 * i;
+        if (!opaque) list_.quad(a, a + 1, b + 1, b);
+        list_.quad(a + 1, a + 2, b + 2, b + 1);
+        if (!opaque) list_.quad(a + 2, a + 3, b + 3, b + 2);
+    }
+    if (!opaque) return;
+    list_.begin(0);
+    for (int i = 1; i < n; ++i) {
+        int a = base + 4 * (i - 1), b = base + 4 * i;
+        list_.quad(a, a + 1, b + 1, b);
+        list_.quad(a + 2, a + 3, b + 3, b + 2);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.hpp"
+#include "engine/render/TriangleRows.hpp"
 
 namespace sf {
 
@@ -22,6 +24,8 @@ namespace {
 
 constexpr int kMaxTextureSide = 8192;
 constexpr int kMaxTextHeight = 512;
+// Opaque triangles covering more pixels than this are filled as rows when they can be.
+constexpr float kRowFillArea = 2048;
 
 // Font files tried in order ($SF_FONT first); a missing weight falls back on the other.
 const char* const kRegularFonts[] = {
@@ -82,8 +86,11 @@ struct SdlRenderBackend::Impl {
     uint64_t frame = 0;
     std::list<TextEntry> lru;  // most recently used first
     std::unordered_map<TextKey, std::list<TextEntry>::iterator, TextKeyHash> cache;
-    TextKey probe;  // reused for lookups
-    DrawList last;  // the last frame, redrawn to read a window's pixels
+    TextKey probe;          // reused for lookups
+    DrawList last;          // the last frame, redrawn to read a window's pixels
+    bool software = false;  // SDL's own rasteriser: what is opaque is drawn without blending
+    std::vector<FlatRect> rects;
+    std::vector<SDL_Rect> sdlRects;
 
     ~Impl() {
         for (auto& t : textures)
@@ -145,27 +152,100 @@ struct SdlRenderBackend::Impl {
         SDL_SetRenderDrawColor(renderer, Byte(list.clearColor.r), Byte(list.clearColor.g),
                                Byte(list.clearColor.b), 255);
         SDL_RenderClear(renderer);
-        const auto* verts = reinterpret_cast<const SDL_Vertex*>(list.vertices.data());
-        const int nverts = static_cast<int>(list.vertices.size());
-        for (const DrawBatch& b : list.batches) {
-            if (b.indexCount == 0) continue;
+        const size_t nidx = list.indices.size();
+        for (size_t i = 0; i < list.batches.size();) {
+            const DrawBatch& b = list.batches[i];
+            if (static_cast<size_t>(b.firstIndex) + b.indexCount > nidx) {
+                if (!warnedBatch) LogError("draw list batch runs past its indices; skipped");
+                warnedBatch = true;
+                ++i;
+                continue;
+            }
             SDL_Texture* tex = nullptr;
             if (b.texture != 0) {
                 auto it = textures.find(b.texture);
-                if (it == textures.end()) continue;  // freed since the list was built
+                if (it == textures.end()) {  // freed since the list was built
+                    ++i;
+                    continue;
+                }
                 tex = it->second.texture;
             }
-            if (static_cast<size_t>(b.firstIndex) + b.indexCount > list.indices.size()) {
-                if (!warnedBatch) LogError("draw list batch runs past its indices; skipped");
-                warnedBatch = true;
+            if (software && b.opaque) {
+                drawOpaque(list, b);
+                ++i;
                 continue;
             }
-            if (SDL_RenderGeometry(renderer, tex, verts, nverts, list.indices.data() + b.firstIndex,
-                                   static_cast<int>(b.indexCount)) != 0 &&
-                !warnedBatch) {
-                LogError(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
-                warnedBatch = true;
-            }
+            // Blending costs nothing extra on a graphics card: neighbours with the same
+            // texture go in one call.
+            uint32_t count = b.indexCount;
+            size_t next = i + 1;
+            if (!software)
+                for (; next < list.batches.size(); ++next) {
+                    const DrawBatch& n = list.batches[next];
+                    if (n.texture != b.texture || n.firstIndex != b.firstIndex + count ||
+                        static_cast<size_t>(n.firstIndex) + n.indexCount > nidx)
+                        break;
+                    count += n.indexCount;
+                }
+            geometry(list, tex, b.firstIndex, count);
+            i = next;
+        }
+    }
+
+    void geometry(const DrawList& list, SDL_Texture* tex, uint32_t first, uint32_t count) {
+        if (count == 0) return;
+        const auto* verts = reinterpret_cast<const SDL_Vertex*>(list.vertices.data());
+        if (SDL_RenderGeometry(renderer, tex, verts, static_cast<int>(list.vertices.size()),
+                               list.indices.data() + first, static_cast<int>(count)) != 0 &&
+            !warnedBatch) {
+            LogError(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+            warnedBatch = true;
+        }
+    }
+
+    // Software rendering: opaque triangles need no blending, and the large ones that change
+    // colour only from row to row are filled as rectangles.
+    void drawOpaque(const DrawList& list, const DrawBatch& b) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        const std::vector<int>& idx = list.indices;
+        const int nverts = static_cast<int>(list.vertices.size());
+        uint32_t run = b.firstIndex;  // first triangle not drawn yet
+        const uint32_t end = b.firstIndex + b.indexCount - b.indexCount % 3;
+        for (uint32_t t = b.firstIndex; t < end; t += 3) {
+            const int i0 = idx[t], i1 = idx[t + 1], i2 = idx[t + 2];
+            if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= nverts || i1 >= nverts || i2 >= nverts)
+                continue;  // SDL refuses the call
+            const DrawVertex &p = list.vertices[static_cast<size_t>(i0)],
+                             &q = list.vertices[static_cast<size_t>(i1)],
+                             &r = list.vertices[static_cast<size_t>(i2)];
+            float x0 = std::max(std::min({p.x, q.x, r.x}), 0.0f);
+            float x1 = std::min(std::max({p.x, q.x, r.x}), static_cast<float>(w));
+            float y0 = std::max(std::min({p.y, q.y, r.y}), 0.0f);
+            float y1 = std::min(std::max({p.y, q.y, r.y}), static_cast<float>(h));
+            if (!(x1 > x0 && y1 > y0) || (x1 - x0) * (y1 - y0) < kRowFillArea) continue;
+            rects.clear();
+            if (!TriangleRows(p, q, r, w, h, rects)) continue;
+            geometry(list, nullptr, run, t - run);
+            run = t + 3;
+            fillRects();
+        }
+        geometry(list, nullptr, run, b.firstIndex + b.indexCount - run);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+
+    void fillRects() {
+        for (size_t i = 0; i < rects.size();) {
+            size_t j = i + 1;
+            while (j < rects.size() && rects[j].sameColor(rects[i]))
+                ++j;
+            sdlRects.resize(j - i);
+            for (size_t k = i; k < j; ++k)
+                sdlRects[k - i] = {rects[k].x, rects[k].y, rects[k].w, rects[k].h};
+            SDL_SetRenderDrawColor(renderer, rects[i].r, rects[i].g, rects[i].b, rects[i].a);
+            SDL_RenderFillRects(renderer, sdlRects.data(), static_cast<int>(sdlRects.size()));
+            i = j;
         }
     }
 };
@@ -174,7 +254,13 @@ SdlRenderBackend::SdlRenderBackend(std::unique_ptr<Impl> impl) : impl_(std::move
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
     impl_->renderer = renderer;
-    if (!renderer) LogError("render back end made without a renderer: nothing will be drawn");
+    if (!renderer) {
+        LogError("render back end made without a renderer: nothing will be drawn");
+        return;
+    }
+    SDL_RendererInfo info{};
+    impl_->software =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int w, int h) {
@@ -195,6 +281,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int w, int h
         return nullptr;
     }
     impl->owned = true;
+    impl->software = true;
     return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(std::move(impl)));
 }
 
