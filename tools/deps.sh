@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Stickfray needs (as root, or through sudo).
-#   tools/deps.sh                building, playing, testing and packaging
-#   tools/deps.sh bench          also the benchmarks' tools (tools/bench.sh runs this)
-#   tools/deps.sh --list [bench] prints the package names, one a line, and installs nothing
+#   tools/deps.sh                 building, playing and testing
+#   tools/deps.sh bench           also the benchmarks' tools (tools/bench.sh runs this)
+#   tools/deps.sh package         also what the Debian package is made with (tools/package.sh)
+#   tools/deps.sh --list [GROUP]  prints the package names, one a line, and installs nothing
 # .ci/check-deps holds the build to this list: a header or library from any other package
 # fails CI.
 set -euo pipefail
@@ -10,6 +11,7 @@ base=(build-essential cmake ninja-build pkg-config
       libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev zlib1g-dev
       libgtest-dev fonts-dejavu-core)
 bench=(libbenchmark-dev valgrind xvfb)
+package=(file)  # cpack reads the binary's library dependencies with it
 
 list=false
 if [ "${1:-}" = --list ]; then list=true; shift; fi
@@ -17,7 +19,8 @@ pkgs=("${base[@]}")
 case "${1:-}" in
   "") ;;
   bench) pkgs+=("${bench[@]}") ;;
-  *) echo "usage: tools/deps.sh [--list] [bench]" >&2; exit 2 ;;
+  package) pkgs+=("${package[@]}") ;;
+  *) echo "usage: tools/deps.sh [--list] [bench|package]" >&2; exit 2 ;;
 esac
 if $list; then printf '%s\n' "${pkgs[@]}"; exit 0; fi
 

@@ -4,7 +4,7 @@
 #   sudo apt-get install ./build/release/stickfray_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh
+tools/deps.sh package
 cmake --preset release >/dev/null
 cmake --build --preset release --target install_files
 (cd build/release && cpack -G DEB)
