@@ -57,6 +57,19 @@ TEST(AudioLibrary, NamesIdsAndLengths) {
     EXPECT_FLOAT_EQ(audio.clipLength(clip), audio.clipLength(audio.clipId("beep")));
 }
 
+TEST(AudioLibrary, TheNullDeviceKeepsTheLatestPlays) {
+    NullAudioDevice dev;
+    uint32_t a = dev.upload("a", std::vector<int16_t>(10)), b = dev.upload("b", {});
+    const size_t kept = NullAudioDevice::kPlayedKept;
+    for (size_t i = 0; i < kept + 10; ++i)
+        dev.play(a, 0.5f, false);
+    dev.play(b, 1, false);
+    EXPECT_LE(dev.played.size(), kept);
+    EXPECT_GE(dev.played.size(), kept / 2);
+    EXPECT_EQ(dev.played.back().clip, "b");
+    EXPECT_EQ(dev.played.front().clip, "a");
+}
+
 TEST(AudioLibrary, MissingDeviceFallsBackToTheNullOne) {
     std::vector<std::string> log;
     SetLogCapture(&log);

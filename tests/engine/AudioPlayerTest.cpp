@@ -139,6 +139,31 @@ TEST_F(AudioPlayerTest, DeactivatingOrDestroyingStopsEveryVoice) {
     w.runFrames(1);
 }
 
+TEST_F(AudioPlayerTest, OnlyPlayersOnActiveObjectsAreUpdated) {
+    EXPECT_EQ(w.audio.playerCount(), 1u);
+    GameObject* off = w->createObject("Off");
+    off->setActive(false);
+    auto* idle = w->addComponent<SoundPlayer>(off);
+    EXPECT_EQ(w.audio.playerCount(), 1u);
+    off->setActive(true);
+    EXPECT_EQ(w.audio.playerCount(), 2u);
+    // A delayed start counts down only while its object is active, and survives the
+    // player leaving and coming back in the same frame.
+    idle->clip = blip;
+    idle->playDelayed(0.05f);
+    obj->setActive(false);
+    obj->setActive(true);
+    EXPECT_EQ(w.audio.playerCount(), 2u);
+    w.runFrames(4);
+    EXPECT_EQ(device().played.size(), 1u);
+    w->destroy(off);
+    EXPECT_EQ(w.audio.playerCount(), 1u);
+    w.runFrames(1);
+    EXPECT_EQ(w.audio.playerCount(), 1u);
+    w.world.reset();
+    EXPECT_EQ(w.audio.playerCount(), 0u);
+}
+
 TEST_F(AudioPlayerTest, PlayOnStartPlaysOnFirstActivationOnly) {
     GameObject* o = w->createObject("Ambience");
     o->setActive(false);

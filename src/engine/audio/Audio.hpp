@@ -14,6 +14,7 @@
 namespace sf {
 
 class World;
+class SoundPlayer;
 
 // One voice of a synthesised clip: an oscillator or noise through an envelope, with an
 // optional pitch slide and a low-pass filter.
@@ -89,17 +90,21 @@ class NullAudioDevice : public AudioDevice {
     void update(float dt) override;
     // Current volume of a live voice (-1 when it is not playing).
     float volume(int voice) const;
+    // The latest plays, oldest first; a long run keeps the last kPlayedKept of them.
     std::vector<Played> played;
+    static constexpr size_t kPlayedKept = 4096;
 
   private:
-    struct Live {
+    struct Voice {
+        int id;
+        bool loop;
         double left;  // seconds still to play
         float volume;
     };
+    const Voice* find(int voice) const;
     std::vector<std::string> names_;
     std::vector<size_t> lengths_;
-    std::map<int, bool> live_;  // voice -> looping
-    std::map<int, Live> state_;
+    std::vector<Voice> voices_;  // live ones, by id
     int next_ = 1;
 };
 
@@ -116,9 +121,20 @@ class Audio {
     const std::string& clipName(uint32_t id) const;
     float clipLength(uint32_t id) const;  // seconds
     uint32_t deviceClip(uint32_t id) const;
+    // Advances every registered sound player (those on active objects) by one frame.
+    void updatePlayers(float unscaledDt);
+    size_t playerCount() const { return players_.size() - emptySlots_; }
 
   private:
+    friend class SoundPlayer;
+    void addPlayer(SoundPlayer* p);
+    void removePlayer(SoundPlayer* p);
+
     std::unique_ptr<AudioDevice> device_;
+    // In the order they became active; a player that goes leaves a hole, closed after the
+    // next update.
+    std::vector<SoundPlayer*> players_;
+    size_t emptySlots_ = 0;
     std::vector<std::string> names_{""};
     std::vector<float> lengths_{0};
     std::vector<uint32_t> deviceIds_{0};
@@ -152,9 +168,11 @@ class SoundPlayer : public Component {
     void onActiveChanged(bool active) override;
 
   private:
+    friend class Audio;
     Audio* audio() const;
     void applyVolumes();
     void stopAll();
+    void leaveAudio();
     float voiceVolume(float scale) const;
     struct Voice {
         int id;
@@ -164,9 +182,13 @@ class SoundPlayer : public Component {
     std::vector<Voice> voices_;
     float delay_ = -1;
     bool startedOnce_ = false;
+    Audio* registered_ = nullptr;  // the audio system updating this player
+    size_t slot_ = 0;
 };
 
-// Advances the device clock and every active sound player by one frame of unscaled time.
+// Advances the device clock and every sound player on an active object by one frame of
+// unscaled time. Players register with the audio system as their objects become active and
+// leave it when they stop being active, so nothing looks for them.
 void UpdateAudio(World& world, float unscaledDt);
 
 }  // namespace sf

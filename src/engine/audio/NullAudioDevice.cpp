@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/Audio.hpp"
@@ -16,44 +17,45 @@ int NullAudioDevice::play(uint32_t clip, float volume, bool loop) {
         LogWarning("null audio: no clip " + std::to_string(clip) + " to play");
         return 0;
     }
+    // The record keeps its storage: the oldest half goes when it is full.
+    if (played.size() >= kPlayedKept)
+        played.erase(played.begin(), played.begin() + static_cast<long>(kPlayedKept / 2));
     played.push_back({names_[clip - 1], volume, loop});
     int id = next_++;
-    live_[id] = loop;
-    state_[id] = {static_cast<double>(lengths_[clip - 1]) / kSampleRate, volume};
+    voices_.push_back({id, loop, static_cast<double>(lengths_[clip - 1]) / kSampleRate, volume});
     return id;
 }
 
+const NullAudioDevice::Voice* NullAudioDevice::find(int voice) const {
+    auto it = std::lower_bound(voices_.begin(), voices_.end(), voice,
+                               [](const Voice& v, int id) { return v.id < id; });
+    return it != voices_.end() && it->id == voice ? &*it : nullptr;
+}
+
 void NullAudioDevice::setVolume(int voice, float volume) {
-    auto it = state_.find(voice);
-    if (it != state_.end()) it->second.volume = volume;
+    if (const Voice* v = find(voice)) const_cast<Voice*>(v)->volume = volume;
 }
 
 void NullAudioDevice::stop(int voice) {
-    live_.erase(voice);
-    state_.erase(voice);
+    if (const Voice* v = find(voice)) voices_.erase(voices_.begin() + (v - voices_.data()));
 }
 
 bool NullAudioDevice::playing(int voice) const {
-    auto it = live_.find(voice);
-    return it != live_.end() && (it->second || state_.at(voice).left > 0);
+    const Voice* v = find(voice);
+    return v && (v->loop || v->left > 0);
 }
 
 float NullAudioDevice::volume(int voice) const {
-    return playing(voice) ? state_.at(voice).volume : -1.0f;
+    return playing(voice) ? find(voice)->volume : -1.0f;
 }
 
 void NullAudioDevice::update(float dt) {
     if (!(dt > 0)) return;
-    for (auto it = live_.begin(); it != live_.end();) {
-        Live& s = state_.at(it->first);
-        if (!it->second) s.left -= static_cast<double>(dt);
-        if (!it->second && s.left <= 0) {
-            state_.erase(it->first);
-            it = live_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (Voice& v : voices_)
+        if (!v.loop) v.left -= static_cast<double>(dt);
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                                 [](const Voice& v) { return !v.loop && v.left <= 0; }),
+                  voices_.end());
 }
 
 }  // namespace sf

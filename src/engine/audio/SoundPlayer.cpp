@@ -10,6 +10,11 @@ namespace sf {
 
 SoundPlayer::~SoundPlayer() {
     stopAll();
+    leaveAudio();
+}
+
+void SoundPlayer::leaveAudio() {
+    if (registered_) registered_->removePlayer(this);
 }
 
 Audio* SoundPlayer::audio() const {
@@ -139,8 +144,11 @@ void SoundPlayer::stopAll() {
 void SoundPlayer::onActiveChanged(bool active) {
     if (!active) {
         stopAll();
+        leaveAudio();
         return;
     }
+    if (!registered_)
+        if (Audio* a = audio()) a->addPlayer(this);
     if (playOnStart && !startedOnce_) {
         startedOnce_ = true;
         play();
@@ -150,18 +158,37 @@ void SoundPlayer::onActiveChanged(bool active) {
 void UpdateAudio(World& world, float unscaledDt) {
     if (!world.hasAudio()) return;
     world.audio().device().update(unscaledDt);
-    // Runs every frame: the list reuses one buffer (lent out while in use).
-    static thread_local std::vector<SoundPlayer*> buffer;
-    std::vector<SoundPlayer*> players;
-    players.swap(buffer);
-    players.clear();
-    world.forEachObject([&](GameObject* o) {
-        if (!o->destroyed() && o->activeInHierarchy()) o->getAll(players);
-    });
-    for (SoundPlayer* p : players)
-        p->update(unscaledDt);
-    players.clear();
-    if (players.capacity() > buffer.capacity()) buffer.swap(players);
+    world.audio().updatePlayers(unscaledDt);
+}
+
+void Audio::addPlayer(SoundPlayer* p) {
+    p->registered_ = this;
+    p->slot_ = players_.size();
+    players_.push_back(p);
+}
+
+void Audio::removePlayer(SoundPlayer* p) {
+    if (p->slot_ < players_.size() && players_[p->slot_] == p) {
+        players_[p->slot_] = nullptr;
+        ++emptySlots_;
+    }
+    p->registered_ = nullptr;
+}
+
+void Audio::updatePlayers(float unscaledDt) {
+    // Players that join during the loop are updated from the next frame on.
+    const size_t n = players_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (SoundPlayer* p = players_[i]) p->update(unscaledDt);
+    if (emptySlots_ == 0) return;
+    size_t out = 0;
+    for (SoundPlayer* p : players_)
+        if (p) {
+            p->slot_ = out;
+            players_[out++] = p;
+        }
+    players_.resize(out);
+    emptySlots_ = 0;
 }
 
 void SoundPlayer::Describe(TypeBuilder<SoundPlayer>& t) {
