@@ -66,6 +66,10 @@ json EventJson(const game::GameEvent& e, const std::string& scene) {
             break;
         case EventKind::Spawn:
         case EventKind::Explosion:
+        case EventKind::Paralysis:
+        case EventKind::Break:
+        case EventKind::Bounce:
+        case EventKind::Jump:
             side("side", e.side);
             j["name"] = e.name;
             j["position"] = Point(e.position);

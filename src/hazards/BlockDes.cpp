@@ -1,7 +1,9 @@
 #include "hazards/BlockDes.hpp"
 
+#include "combat/HitReport.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Components.hpp"
+#include "hazards/FigureParts.hpp"
 #include "state/LayersAndTags.hpp"
 
 namespace game {
@@ -16,6 +18,8 @@ void BlockDes::ContactBegin(const Contact& c) {
     if (c.otherTag() != tag::kWeapon) return;
     Hp -= 0.06f;
     if (Hp <= 0) {
+        EmitHazard(world(), EventKind::Break, EventSide::Arena, HazardName(gameObject()),
+                   gameObject().position().xy());
         gameObject().setActive(false);
         return;
     }

@@ -1,5 +1,6 @@
 #include "hazards/BlockRepul.hpp"
 
+#include "combat/HitReport.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Components.hpp"
 
@@ -13,9 +14,14 @@ void blockrepul::tint(float g) {
     if (Sprite* s = Bloc.get()) s->color = Color(0, g, 0, s->color.a);
 }
 
-void blockrepul::ContactBegin(const Contact&) {
+void blockrepul::ContactBegin(const Contact& c) {
+    // A block at rest reports the bounce; touches while it still glows are the same bounce.
+    bool fresh = colorIntensity <= 0.1f;
     colorIntensity = 1;
     tint(1);
+    if (fresh && c.other)
+        EmitHazard(world(), EventKind::Bounce, FighterSide(*c.other, EventSide::Arena),
+                   gameObject().name.c_str(), c.point);
 }
 
 void blockrepul::PhysicsTick() {

@@ -1,5 +1,6 @@
 #include "hazards/Disemblr.hpp"
 
+#include "combat/HitReport.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
 #include "hazards/FigureParts.hpp"
@@ -34,6 +35,8 @@ void disemblr::OverlapBegin(const Overlap& o) {
     Eletric = true;
     Invoke("ElectricChange", TimeParalyse);
     if (SoundPlayer* s = source.get()) s->playOneShot(PowerAbility, 1);
+    EmitHazard(world(), EventKind::Paralysis, FighterSide(*o.other, EventSide::Arena),
+               HazardName(gameObject()), o.other->position().xy());
 }
 
 void disemblr::ElectricChange() {

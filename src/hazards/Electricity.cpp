@@ -1,6 +1,7 @@
 #include "hazards/Electricity.hpp"
 
 #include "combat/CharHP.hpp"
+#include "combat/HitReport.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
@@ -19,6 +20,9 @@ void electricity::OverlapBegin(const Overlap& o) {
     GameObject* figure = o.other->parent();
     // Only stick figures: a loose arena piece must not switch its arena off.
     if (!figure || !figure->get<CharHP>()) return;
+    // Several parts entering in one step: the figure is dropped once.
+    for (auto& r : dropped_)
+        if (r.get() == figure) return;
     ParentStick = figure;
     bool exempt = CarriesTeleportable(*o.other);
     auto drop = [&](Collider& c) {
@@ -39,6 +43,8 @@ void electricity::OverlapBegin(const Overlap& o) {
     if (stiffened > 0)
         if (SoundPlayer* s = source.get()) s->playOneShot(PowerAbility1, 1);
     if (!exempt) watch(figure);
+    EmitHazard(world(), EventKind::Paralysis, FighterSide(*o.other, EventSide::Arena),
+               gameObject().name.c_str(), o.other->position().xy());
 }
 
 void electricity::watch(GameObject* figure) {

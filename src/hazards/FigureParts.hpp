@@ -18,6 +18,11 @@ void ForEachInTree(sf::GameObject& o, F& fn) {
 
 // Objects carrying an enabled teleportable marker (thrown weapons in flight) are left out of
 // the electric effects.
+// The name a hazard reports itself by: its template's root when the object is a part of it.
+inline const char* HazardName(const sf::GameObject& o) {
+    return o.parent() ? o.parent()->name.c_str() : o.name.c_str();
+}
+
 inline bool CarriesTeleportable(const sf::GameObject& o) {
     auto* t = o.get<teleportable>();
     return t && t->enabled();

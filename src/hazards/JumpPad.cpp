@@ -1,5 +1,6 @@
 #include "hazards/JumpPad.hpp"
 
+#include "combat/HitReport.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"
@@ -48,6 +49,8 @@ void JumpPad::OverlapBegin(const Overlap& o) {
     ForEachInTree<RigidBody>(*figure, launch);
     if (SoundPlayer* s = source.get()) s->playOneShot(LaunchSound, 1);
     flash_ = 1;
+    EmitHazard(world(), EventKind::Jump, FighterSide(*o.other, EventSide::Arena),
+               HazardName(gameObject()), gameObject().position().xy());
 }
 
 void JumpPad::FrameTick() {

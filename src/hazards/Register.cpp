@@ -5,6 +5,7 @@
 #include "hazards/Crackle.hpp"
 #include "hazards/Disemblr.hpp"
 #include "hazards/Electricity.hpp"
+#include "hazards/FadeOut.hpp"
 #include "hazards/JumpPad.hpp"
 #include "hazards/PropulseurPosition.hpp"
 #include "hazards/Pulse.hpp"
@@ -26,6 +27,7 @@ void RegisterHazardTypes(TypeRegistry& r) {
     r.add<Pulse>("Pulse");
     r.add<Crackle>("Crackle");
     r.add<SoundOnShow>("SoundOnShow");
+    r.add<FadeOut>("FadeOut");
 }
 
 }  // namespace game

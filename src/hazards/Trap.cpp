@@ -2,6 +2,8 @@
 
 #include "engine/core/World.hpp"
 #include "engine/render/Components.hpp"
+#include "hazards/FigureParts.hpp"
+#include "state/GameEvents.hpp"
 #include "state/LayersAndTags.hpp"
 
 namespace game {
@@ -42,6 +44,7 @@ void Trap::PhysicsTick() {
     if (timeDisapear <= 2) return;
     timeDisapear = 0;
     Vec3 at = gameObject().position();
+    EmitExplosion(world(), EventSide::Arena, HazardName(gameObject()), at.xy());
     gameObject().setActive(false);
     if (GameObject* e = Explose.get()) {
         e->setPosition(at);

@@ -73,6 +73,10 @@ void EmitExplosion(const World& w, EventSide side, const char* name, Vec2 positi
     Placed(w, EventKind::Explosion, side, name, position);
 }
 
+void EmitHazard(const World& w, EventKind kind, EventSide side, const char* name, Vec2 position) {
+    Placed(w, kind, side, name, position);
+}
+
 void EmitDeath(const World& w, EventSide side, EndCause cause) {
     GameEvents* ev = GameEvents::Of(w);
     if (!ev) return;
@@ -110,6 +114,14 @@ const char* EventKindName(EventKind k) {
             return "death";
         case EventKind::Round:
             return "round";
+        case EventKind::Paralysis:
+            return "paralysis";
+        case EventKind::Break:
+            return "break";
+        case EventKind::Bounce:
+            return "bounce";
+        case EventKind::Jump:
+            return "jump";
     }
     return "?";
 }

@@ -18,7 +18,19 @@ namespace game {
 using sf::Vec2;
 using sf::World;
 
-enum class EventKind : uint8_t { Hit, Power, Spawn, Explosion, Death, Round };
+enum class EventKind : uint8_t {
+    Hit,
+    Power,
+    Spawn,
+    Explosion,
+    Death,
+    Round,
+    // What a hazard did: a figure paralysed or dropped, a block broken, a bounce, a launch.
+    Paralysis,
+    Break,
+    Bounce,
+    Jump
+};
 // Who did it or whom it concerns. Arena: the arena itself (a lethal zone, a hazard); Unknown:
 // not known where the event happens (an effect object that any owner may show).
 enum class EventSide : int8_t { Unknown = -2, Arena = -1, Blue = 0, Red = 1 };
@@ -34,15 +46,16 @@ struct GameEvent {
     int32_t scene = -1;  // build index of the scene it happened in
     EventKind kind = EventKind::Hit;
     EventSide side = EventSide::Arena;    // hit: attacker; power, spawn, explosion: owner;
-                                          // death: who died; round: the winner
+                                          // death: who died; round: the winner; paralysis,
+                                          // bounce, jump: the fighter it happened to
     EventSide victim = EventSide::Arena;  // hit only
     HitZone zone = HitZone::Limb;         // hit only
     EndCause cause = EndCause::Life;      // death, round
     float damage = 0;                     // hit: life taken
     int32_t weapon = 0;                   // power: weapon number
     int32_t victories[2] = {0, 0};        // round: the counters after it
-    Vec2 position;                        // spawn, explosion
-    char name[kNameSize] = {};            // power: ability (may be empty); spawn, explosion: object
+    Vec2 position;                        // spawn, explosion and the hazards' events
+    char name[kNameSize] = {};            // power: ability (may be empty); others: the object
 };
 
 class GameEvents : public sf::WorldExtension {
@@ -88,6 +101,9 @@ void EmitHit(const World& w, EventSide attacker, EventSide victim, HitZone zone,
 void EmitPower(const World& w, EventSide side, int weapon, const char* ability = nullptr);
 void EmitSpawn(const World& w, EventSide side, const char* name, Vec2 position);
 void EmitExplosion(const World& w, EventSide side, const char* name, Vec2 position);
+// A hazard's effect (Paralysis, Break, Bounce or Jump) at `position`; `side`: the fighter it
+// happened to, Arena when none.
+void EmitHazard(const World& w, EventKind kind, EventSide side, const char* name, Vec2 position);
 void EmitDeath(const World& w, EventSide side, EndCause cause);
 void EmitRound(const World& w, EventSide winner, EndCause cause, int blueVictories,
                int redVictories);

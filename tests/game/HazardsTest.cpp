@@ -2,6 +2,9 @@
 // bouncy blocks, laser walls and self-placing jump pads.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "AppRun.hpp"
 #include "GameFixture.hpp"
 #include "combat/CharHP.hpp"
 #include "engine/physics/Physics.hpp"
@@ -397,6 +400,39 @@ TEST(Hazards, JumpPadThrowsTheWholeFigureOncePerVisit) {
     rig.ticks(jump->rearm);
     jump->OverlapBegin(HazardRig::overlap(sword));
     EXPECT_EQ(bodies[0]->velocity(), Vec2(0, 0));
+}
+
+// --- in the arenas ---
+
+struct WalkCase {
+    const char* arena;
+    const char* input;  // the blue fighter's stick
+    int ticks;
+    const char* event;
+    const char* name;
+};
+
+const WalkCase kWalks[] = {
+    {"0", "{\"tick\":60,\"left\":[-1,0]}\n", 160, "explosion", "Mine gauche"},
+    {"1", "{\"tick\":60,\"left\":[-1,0]}\n", 200, "jump", "Propulseur gauche"},
+};
+
+TEST(Hazards, WalkingIntoAnArenaHazardShowsInTheEvents) {
+    for (const WalkCase& c : kWalks) {
+        SCOPED_TRACE(c.name);
+        std::string input = testing::TempDir() + "hazard_walk.jsonl";
+        std::ofstream(input) << c.input;
+        std::string ticks = std::to_string(c.ticks);
+        AppRun r = RunApp({"--headless", "--mode", "duel", "--arena", c.arena, "--ticks",
+                           ticks.c_str(), "--input", input.c_str(), "--events"});
+        ASSERT_EQ(r.code, 0) << r.error;
+        std::string wanted = std::string("\"event\":\"") + c.event + "\"";
+        bool seen = false;
+        for (const std::string& l : r.lines)
+            if (l.find(wanted) != std::string::npos && l.find(c.name) != std::string::npos)
+                seen = true;
+        EXPECT_TRUE(seen) << r.text;
+    }
 }
 
 }  // namespace
