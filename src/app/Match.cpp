@@ -52,6 +52,8 @@ bool Match::boot(Platform& platform, std::string& error, int& exitCode) {
         sf::World& w = engine_->world();
         InstallMode(w, config_);
         w.loadNow("Menu");
+        if (std::string bad = game::GameInterface(w).contentError(); !bad.empty())
+            throw sf::AssetError(bad);
         if (config_.start != "menu" || !game::GameInterface(w).hasMenu()) {
             ApplyMatchOptions(config_, w);
             w.loadNow("duel");

@@ -59,13 +59,13 @@ bool MatchConfig::FromJson(const json& j, MatchConfig& c, std::string& error) {
             return bad("\"weapons\" is not [blue, red]");
         std::array<int, 2> v{w[0].get<int>(), w[1].get<int>()};
         for (int n : v)
-            if (n < 0 || n > 32) return bad("a weapon number is not 0..32");
+            if (n < 0) return bad("a weapon number is negative");
         c.weapons = v;
     }
     if (!j["arena"].is_null()) {
         if (!j["arena"].is_number_integer()) return bad("\"arena\" is not a number");
         c.arena = j["arena"].get<int>();
-        if (*c.arena < 0 || *c.arena > 41) return bad("\"arena\" is not 0..41");
+        if (*c.arena < 0) return bad("\"arena\" is negative");
     }
     if (!j["healthBars"].is_null()) {
         if (!j["healthBars"].is_boolean()) return bad("\"healthBars\" is not true or false");

@@ -38,20 +38,28 @@ void InstallMode(sf::World& w, const MatchConfig& c) {
 }
 
 bool CheckWeapons(sf::World& w, const MatchConfig& c, std::string& error) {
-    if (!c.weapons) return true;
     game::GameInterface g(w);
+    if (c.arena && !g.arenaChoosable(*c.arena)) {
+        std::string list;
+        for (int a : g.builtArenas())
+            list += (list.empty() ? "" : ", ") + std::to_string(a);
+        error = "arena " + std::to_string(*c.arena) +
+                " is not an arena of the catalogue, or not built yet; built arenas: " +
+                (list.empty() ? "none" : list) + ", or the random arena";
+        return false;
+    }
+    if (!c.weapons) return true;
     if (!g.assignsWeapons()) return true;
     std::vector<int> built = g.builtWeapons();
     std::string builtList;
     for (int n : built)
-        builtList += (builtList.empty() ? "" : ", ") + std::to_string(n) + " (" +
-                     game::GameInterface::WeaponName(n) + ")";
+        builtList +=
+            (builtList.empty() ? "" : ", ") + std::to_string(n) + " (" + g.weaponName(n) + ")";
     for (int side = 0; side < 2; ++side) {
         int n = (*c.weapons)[static_cast<size_t>(side)];
         if (n == 0 || g.weaponBuilt(n, side == 1)) continue;
-        error = "weapon " + std::to_string(n) + " (" + game::GameInterface::WeaponName(n) +
-                ") of the " + (side == 0 ? "blue" : "red") +
-                " fighter is not built yet; built weapons: " +
+        error = "weapon " + std::to_string(n) + " (" + g.weaponName(n) + ") of the " +
+                (side == 0 ? "blue" : "red") + " fighter is not built yet; built weapons: " +
                 (builtList.empty() ? "none" : builtList) + ", or 0 for a random one";
         return false;
     }

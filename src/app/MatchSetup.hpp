@@ -16,8 +16,8 @@ bool ApplyMatchOptions(const MatchConfig& c, sf::World& w);
 // Demo: after every load of the match scene (every round) both fighters are played by the
 // computer. Other modes need nothing after a load.
 void InstallMode(sf::World& w, const MatchConfig& c);
-// With the match scene loaded: false, with a message, when a chosen weapon has no objects in
-// it (weapons that are not built yet).
+// With the match scene loaded: false, with a message, when the chosen arena or a chosen
+// weapon is not in the catalogue or not built yet.
 bool CheckWeapons(sf::World& w, const MatchConfig& c, std::string& error);
 
 }  // namespace app

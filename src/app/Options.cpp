@@ -49,7 +49,8 @@ std::string UsageText() {
            "match (what the menu would choose; any of these starts a headless run in the match\n"
            "instead of the menu):\n"
            "  --rounds N             headless: play N rounds, one JSON line per round end\n"
-           "  --arena N              arena number 0..41 (21: a random one each round)\n"
+           "  --arena N              an arena number of the catalogue (its random arena: a\n"
+           "                         fresh draw each round)\n"
            "  --health-bars on|off   fighters keep the damage they take and show health bars\n"
            "  --options LIST         gameplay options that are on, from gravity,shield,damage\n"
            "                         (an empty list turns all three off)\n"
@@ -136,7 +137,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!number(1, 100000, n)) return std::nullopt;
             o.rounds = static_cast<int>(n);
         } else if (a == "--arena") {
-            if (!number(0, 41, n)) return std::nullopt;
+            if (!number(0, 9999, n)) return std::nullopt;
             o.arena = static_cast<int>(n);
         } else if (a == "--health-bars") {
             std::string v;
@@ -182,9 +183,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             size_t comma = v.find(',');
             int64_t b = 0, r = 0;
-            if (comma == std::string::npos || !ParseInt(v.substr(0, comma), 0, 32, b) ||
-                !ParseInt(v.substr(comma + 1), 0, 32, r)) {
-                error = "--weapons takes two weapon numbers 0..32 as B,R, not '" + v + "'";
+            if (comma == std::string::npos || !ParseInt(v.substr(0, comma), 0, 9999, b) ||
+                !ParseInt(v.substr(comma + 1), 0, 9999, r)) {
+                error = "--weapons takes two weapon numbers as B,R, not '" + v + "'";
                 return std::nullopt;
             }
             o.weapons = std::array<int, 2>{static_cast<int>(b), static_cast<int>(r)};

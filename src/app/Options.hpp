@@ -29,7 +29,7 @@ struct Options {
     int width = 1280, height = 720;
     // Match configuration (what the menu would set).
     int rounds = 0;            // headless: play this many rounds (0: just run ticks)
-    std::optional<int> arena;  // 0..41; 21 draws one
+    std::optional<int> arena;  // an arena number of the catalogue
     std::optional<bool> healthBars;
     std::optional<std::vector<std::string>> options;  // gameplay options that are on
     std::optional<Mode> mode;

@@ -1,5 +1,6 @@
 // Builds the match scene from the configuration the menu left in the game state: gravity,
-// sticks, survival layers, the count-down, the arena with its sky, outlines and counters.
+// sticks, survival layers, the count-down, the arena (its catalogue row: template, sky,
+// clouds, moons, boundaries), outlines and counters.
 #pragma once
 
 #include <vector>
@@ -10,18 +11,16 @@
 
 namespace game {
 
+struct ArenaRow;
+
 class GameBegin : public Behaviour {
   public:
-    static constexpr int kArenas = 41;
-
     Ref<RigidBody> rbjoueur1, rbjoueur2;
     int32_t count = 0;
     int32_t MapSelection = 0;
     int32_t RandomMap = 0;
     Ref<LineStrip> SwordCharge;
     int32_t minMap = 0;
-    TemplateRef SurvivalMap, SurvivalMap2;
-    TemplateRef Map[kArenas + 1];  // Map[1] .. Map[41]
     Ref<GameObject> NuageSystem, FULLMOON, SEMIMOON;
     Ref<GameManager> SkinChoose;
     Ref<GameObject> JoystickToErase;
@@ -38,15 +37,13 @@ class GameBegin : public Behaviour {
     void PhysicsTick() override;
     static void Describe(TypeBuilder<GameBegin>& t);
 
-    // The template slot (1..41) of a duel arena number, 0 when the number has none.
-    static int TemplateSlot(int arena);
-
   private:
     void chooseArena();
-    void buildArena(int arena);
+    // The catalogue row's sky, template, clouds, moons, boundary and sky-strip changes.
+    void buildArena(const ArenaRow& row);
     void moveSurvivalLayers();
     void applyOutline(bool on, const Color& color, GameObject* fighter);
-    bool arenaExists(int arena) const;
+    bool drawable(const ArenaRow& row, bool bars, bool anyBuilt) const;
 };
 
 }  // namespace game

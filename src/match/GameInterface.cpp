@@ -8,8 +8,8 @@
 #include "fighter/PlayerDirection.hpp"
 #include "match/GameBegin.hpp"
 #include "match/WeaponChoose.hpp"
+#include "state/Catalogue.hpp"
 #include "state/GameManager.hpp"
-#include "state/WeaponTable.hpp"
 #include "weapons/WeaponBase.hpp"
 
 namespace game {
@@ -52,36 +52,39 @@ bool GameInterface::assignsWeapons() const {
     return w_.findFirst<weaponChoose>(true) != nullptr;
 }
 
-bool GameInterface::weaponBuilt(int number, bool red) const {
-    auto* choose = w_.findFirst<weaponChoose>(true);
-    return choose && choose->built(number, red);
+bool GameInterface::weaponBuilt(int number, bool) const {
+    const WeaponRow* row = Catalogue::Of(w_).weapon(number);
+    return assignsWeapons() && row && row->built();
 }
 
 std::vector<int> GameInterface::builtWeapons() const {
     std::vector<int> out;
-    auto* choose = w_.findFirst<weaponChoose>(true);
-    for (int n = 1; choose && n <= kWeaponCount; ++n)
-        if (choose->built(n, false) && choose->built(n, true)) out.push_back(n);
+    if (!assignsWeapons()) return out;
+    for (const WeaponRow& row : Catalogue::Of(w_).weapons())
+        if (row.number > 0 && row.built()) out.push_back(row.number);
     return out;
 }
 
 std::vector<int> GameInterface::builtArenas() const {
     std::vector<int> out;
-    auto* begin = w_.findFirst<GameBegin>(true);
-    for (int a = 0; begin && a <= GameBegin::kArenas; ++a) {
-        int slot = GameBegin::TemplateSlot(a);
-        if (a != 21 && slot > 0 && begin->Map[slot]) out.push_back(a);
-    }
+    if (!w_.findFirst<GameBegin>(true)) return out;
+    for (const ArenaRow& row : Catalogue::Of(w_).arenas())
+        if (row.number >= 0 && !row.random && row.built()) out.push_back(row.number);
     return out;
 }
 
-int GameInterface::WeaponCount() {
-    return kWeaponCount;
+std::string GameInterface::contentError() const {
+    return Catalogue::Of(w_).error();
 }
 
-const char* GameInterface::WeaponName(int number) {
-    if (number < 0 || number > kWeaponCount) return "";
-    return WeaponTable()[static_cast<size_t>(number)].name;
+bool GameInterface::arenaChoosable(int number) const {
+    const ArenaRow* row = Catalogue::Of(w_).arena(number);
+    return row && row->number >= 0 && (row->random || row->built());
+}
+
+std::string GameInterface::weaponName(int number) const {
+    const WeaponRow* row = Catalogue::Of(w_).weapon(number);
+    return row ? row->label : std::string();
 }
 
 int GameInterface::fighters(FighterSnapshot out[2]) const {

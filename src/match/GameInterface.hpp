@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.hpp"
@@ -18,7 +19,7 @@ enum class Players { Two, VersusComputer, ComputerBoth };
 
 // A match as the menu would choose it; an unset choice leaves the game state's own value.
 struct MatchChoice {
-    std::optional<int> arena;  // 0..41; 21 draws one each round
+    std::optional<int> arena;  // an arena number of the catalogue (its random row draws)
     std::optional<bool> healthBars;
     struct Options {
         bool gravity = true, shield = true, damage = false;
@@ -63,13 +64,17 @@ class GameInterface {
     // --- content ---
     // The loaded scene equips the fighters with weapons at the start of a round.
     bool assignsWeapons() const;
-    // With the match scene loaded: the scene has weapon `number`'s objects for that side.
+    // With the match scene loaded: weapon `number` can be equipped on that side.
     bool weaponBuilt(int number, bool red) const;
-    // Weapons built for both sides; arenas with a template (the random slot 21 excluded).
+    // Weapons built for both sides; duel arenas with a template (not the random one).
     std::vector<int> builtWeapons() const;
     std::vector<int> builtArenas() const;
-    static int WeaponCount();
-    static const char* WeaponName(int number);
+    // What is wrong with the content catalogue's data; empty when it reads cleanly.
+    std::string contentError() const;
+    // A duel arena number the match can be set to: a built arena or the random one.
+    bool arenaChoosable(int number) const;
+    // The menu's label of a weapon number ("" when the catalogue has none).
+    std::string weaponName(int number) const;
 
     // --- snapshots ---
     // The fighters of the scene, blue first; returns how many were written (at most 2).

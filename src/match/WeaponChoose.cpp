@@ -1,89 +1,97 @@
 #include "match/WeaponChoose.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "state/Catalogue.hpp"
 #include "state/Markers.hpp"
-#include "state/WeaponTable.hpp"
+#include "weapons/WeaponMount.hpp"
 
 namespace game {
 
+namespace {
+
+GameObject* FindBelow(GameObject& o, const std::string& name) {
+    if (o.name == name) return &o;
+    for (GameObject* c : o.children())
+        if (GameObject* f = FindBelow(*c, name)) return f;
+    return nullptr;
+}
+
+}  // namespace
+
 void weaponChoose::OnStart() {
     World& w = world();
-    SkinChoose = GameManager::instance(world());
-    Choose1 = Choose2 = 32;
+    const Catalogue& cat = Catalogue::Of(w);
+    const std::vector<int> drawn = cat.drawnWeapons();
+    SkinChoose = GameManager::instance(w);
+    Choose1 = Choose2 = static_cast<int32_t>(drawn.size());
     GameManager* gm = SkinChoose.get();
     if (!gm) return;
     Random& r = w.random();
-    // Only weapons whose objects exist can be drawn (while any does).
-    auto anyBuilt = [&](bool red) {
-        for (int n = 1; n <= kWeaponCount; ++n)
-            if (built(n, red)) return true;
-        return false;
+    // Only weapons that are built can be drawn (while any is).
+    bool anyBuilt = false;
+    for (int n : drawn)
+        if (const WeaponRow* row = cat.weapon(n); row && row->built()) anyBuilt = true;
+    auto usable = [&](int choose) {
+        const WeaponRow* row = cat.weapon(drawn[static_cast<size_t>(choose)]);
+        return !anyBuilt || (row && row->built());
     };
-    auto usable = [&](int choose, bool red) { return !anyBuilt(red) || built(choose + 1, red); };
-    auto draw = [&](bool red) {
-        int c = r.rangeInt(0, 31);
-        for (int guard = 0; !usable(c, red) && guard < 100000; ++guard)
-            c = r.rangeInt(0, 31);
-        return c;
+    // Each draw is uniform over the drawable weapons; Choose is the drawn number - 1.
+    auto draw = [&] {
+        if (drawn.empty()) return 0;
+        int c = r.rangeInt(0, static_cast<int>(drawn.size()) - 1);
+        for (int guard = 0; !usable(c) && guard < 100000; ++guard)
+            c = r.rangeInt(0, static_cast<int>(drawn.size()) - 1);
+        return drawn[static_cast<size_t>(c)] - 1;
     };
-    if (gm->weaponB == 0) Choose1 = draw(false);
+    if (gm->weaponB == 0) Choose1 = draw();
     if (gm->weaponR == 0) {
-        Choose2 = draw(true);
-        if (gm->weaponB == 0 && gm->RandomSameWeapon && usable(Choose1, true)) Choose2 = Choose1;
+        Choose2 = draw();
+        if (gm->weaponB == 0 && gm->RandomSameWeapon) {
+            const WeaponRow* same = cat.weapon(Choose1 + 1);
+            if (!anyBuilt || (same && same->built())) Choose2 = Choose1;
+        }
     }
     for (SkinBleu* s : w.findAll<SkinBleu>(true))
         if (s->num == gm->AccesorieB) s->gameObject().setActive(true);
     for (SkinRouge* s : w.findAll<SkinRouge>(true))
         if (s->num == gm->AccesorieR) s->gameObject().setActive(true);
-    auto activate = [&](const char* name) {
-        if (!name) return;
-        auto it = objects.find(name);
-        if (it != objects.end())
-            if (GameObject* o = it->second.get()) o->setActive(true);
-    };
-    for (const WeaponInfo& wi : WeaponTable()) {
-        if (wi.number == 0) continue;
-        if (gm->weaponB == wi.number || Choose1 == wi.number - 1)
-            for (const char* n : wi.blue)
-                activate(n);
-    }
-    for (const WeaponInfo& wi : WeaponTable()) {
-        if (wi.number == 0) continue;
-        if (gm->weaponR == wi.number || Choose2 == wi.number - 1)
-            for (const char* n : wi.red)
-                activate(n);
-    }
+    const int drawnCount = static_cast<int>(drawn.size());
+    equip(Player1.get(),
+          gm->weaponB != 0       ? gm->weaponB
+          : Choose1 < drawnCount ? Choose1 + 1
+                                 : 0,
+          false);
+    equip(Player2.get(),
+          gm->weaponR != 0       ? gm->weaponR
+          : Choose2 < drawnCount ? Choose2 + 1
+                                 : 0,
+          true);
     for (Effacable* e : w.findAll<Effacable>(true))
         if (!e->gameObject().activeInHierarchy()) w.destroy(&e->gameObject());
     Invoke("Destrox", 0.1f);
 }
 
-bool weaponChoose::built(int number, bool red) const {
-    if (number < 1 || number > kWeaponCount) return false;
-    const WeaponInfo& wi = WeaponTable()[static_cast<size_t>(number)];
-    const char* const* names = red ? wi.red : wi.blue;
-    for (int k = 0; k < 2; ++k) {
-        if (!names[k]) continue;
-        auto it = objects.find(names[k]);
-        if (it == objects.end() || !it->second) return false;
+// Instances the weapon's template on the fighter and switches its objects on.
+void weaponChoose::equip(GameObject* fighter, int number, bool red) {
+    const WeaponRow* row = Catalogue::Of(world()).weapon(number);
+    if (!fighter || !row || !row->built()) return;
+    WeaponMount* mount = fighter->get<WeaponMount>();
+    if (!mount) {
+        LogWarning("weaponChoose: fighter '" + fighter->name + "' has no WeaponMount");
+        return;
     }
-    return true;
+    const std::vector<std::string>& names = red ? row->red : row->blue;
+    GameObject* root = world().instantiate(row->weapon.name, fighter, mount->args(names));
+    if (!root) return;
+    for (const std::string& n : names)
+        if (GameObject* o = FindBelow(*root, n)) o->setActive(true);
 }
 
 void weaponChoose::Describe(TypeBuilder<weaponChoose>& t) {
-    t.method("Destrox", &weaponChoose::Destrox);
-    for (const WeaponInfo& wi : WeaponTable())
-        for (const char* const* names : {wi.blue, wi.red})
-            for (int k = 0; k < 2; ++k)
-                if (const char* n = names[k]) {
-                    std::string key = n;
-                    t.custom(
-                        key,
-                        [key](weaponChoose& b, FieldSource& s) {
-                            FieldCodec<Ref<GameObject>>::read(b.objects[key], s);
-                        },
-                        "reference", "weapon object");
-                }
+    t.field("Player1", &weaponChoose::Player1, "the blue fighter's root (with its WeaponMount)")
+        .field("Player2", &weaponChoose::Player2, "the red fighter's root")
+        .method("Destrox", &weaponChoose::Destrox);
 }
 
 }  // namespace game

@@ -1,9 +1,8 @@
-// Equips both fighters at the start of each round: the chosen or a drawn weapon, and the
-// chosen costumes; everything marked removable that stays unused is destroyed.
+// Equips both fighters at the start of each round: the chosen or a drawn weapon, instanced
+// from its catalogue row's template on the fighter with the side's parameters (its
+// WeaponMount), and the chosen costumes; everything marked removable that stays unused is
+// destroyed.
 #pragma once
-
-#include <map>
-#include <string>
 
 #include "state/GameManager.hpp"
 
@@ -12,15 +11,17 @@ namespace game {
 class weaponChoose : public Behaviour {
   public:
     Ref<GameManager> SkinChoose;
-    int32_t Choose1 = 32, Choose2 = 32;
-    // The weapon objects by their field names ("Sword1", "Marteau11", ...).
-    std::map<std::string, Ref<GameObject>> objects;
+    // The drawn weapon of each side as weapon number - 1; the count of drawable weapons when
+    // that side did not draw (set at start).
+    int32_t Choose1 = 0, Choose2 = 0;
+    Ref<GameObject> Player1, Player2;  // the fighters' roots, each with a WeaponMount
 
     void OnStart() override;
     void Destrox() { DestroySelf(); }
-    // The scene has every object of that side for weapon `number` (1..32).
-    bool built(int number, bool red) const;
     static void Describe(TypeBuilder<weaponChoose>& t);
+
+  private:
+    void equip(GameObject* fighter, int number, bool red);
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/World.hpp"
 #include "engine/platform/App.hpp"
 #include "menus/MenuManager.hpp"
+#include "state/Catalogue.hpp"
 #include "state/LayersAndTags.hpp"
 #include "state/Markers.hpp"
 
@@ -131,13 +132,11 @@ void MenuManager::tapLeftHanded(const std::string&) {
 void MenuManager::tapMap(const std::string& n) {
     playClick();
     bool up = n == "map+";
-    if (Survival) {
-        // Only -1 and -2 exist: both arrows flip between them.
-        int32_t next = mapSurvival + (up ? 1 : -1);
-        mapSurvival = up ? (next < 0 ? next : -2) : (next < -2 ? -1 : next);
-    } else {
-        mapBattle = Cycle(mapBattle, up ? 1 : -1, 41);
-    }
+    const Catalogue& cat = Catalogue::Of(world());
+    if (Survival)
+        mapSurvival = cat.stepArena(mapSurvival, up ? 1 : -1, true);
+    else
+        mapBattle = cat.stepArena(mapBattle, up ? 1 : -1);
     SetMap(mapBattle, false);
 }
 
@@ -170,10 +169,10 @@ void MenuManager::tapWeapon(const std::string& n) {
     playClick();
     int step = n.back() == '+' ? 1 : -1;
     if (n.compare(0, 10, "WeaponBlue") == 0) {
-        ArmeBleu = Cycle(ArmeBleu, step, 32);
+        ArmeBleu = Catalogue::Of(world()).stepWeapon(ArmeBleu, step);
         SetWeapon(true, ArmeBleu);
     } else {
-        ArmeRouge = Cycle(ArmeRouge, step, 32);
+        ArmeRouge = Catalogue::Of(world()).stepWeapon(ArmeRouge, step);
         SetWeapon(false, ArmeRouge);
     }
 }

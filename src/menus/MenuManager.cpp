@@ -6,6 +6,7 @@
 #include "engine/platform/App.hpp"
 #include "menus/MenuMarkers.hpp"
 #include "menus/MenuTables.hpp"
+#include "state/Catalogue.hpp"
 #include "state/LayersAndTags.hpp"
 #include "state/Markers.hpp"
 
@@ -213,7 +214,10 @@ void MenuManager::SetSkin(bool player1, int32_t number) {
 }
 
 void MenuManager::SetWeapon(bool player1, int32_t number) {
-    WeaponLabel label = WeaponLabelOf(number);
+    // A number the catalogue has no row for shows a blank label and no picture.
+    const WeaponRow* row = Catalogue::Of(world()).weapon(number);
+    const std::string text = row ? row->label : " ";
+    const float fontSize = row ? row->fontSize : 29;
     auto apply = [&](auto markers) {
         for (auto* m : markers)
             if (auto* s = m->gameObject().template get<Sprite>()) s->enabled = m->num == number;
@@ -223,8 +227,8 @@ void MenuManager::SetWeapon(bool player1, int32_t number) {
     else
         apply(world().findAll<game::ArmeRouge>(false));
     if (TextLabel* t = (player1 ? WeaponBlueText : WeaponRedText).get()) {
-        t->text = label.text;
-        t->fontSize = label.fontSize;
+        t->text = text;
+        t->fontSize = fontSize;
     }
     for (TextLabel* t : {WeaponBlueText.get(), WeaponRedText.get()})
         if (t) t->color = Color::White();

@@ -3,6 +3,7 @@
 #include "menus/MenuManager.hpp"
 #include "menus/MenuMarkers.hpp"
 #include "menus/TransitionInScene.hpp"
+#include "state/Catalogue.hpp"
 #include "state/Markers.hpp"
 
 namespace game {
@@ -24,7 +25,7 @@ bool HasComingSoon(const World& w) {
     for (Marker* m : w.template findAll<Marker>(false)) {
         const Sprite* s = m->gameObject().template get<Sprite>();
         if (s && !s->enabled) continue;
-        if (!m->gameObject().template getInChildren<ComingSoon>(true).empty()) return true;
+        if (!m->gameObject().template getInChildren<ComingSoon>(false).empty()) return true;
     }
     return false;
 }
@@ -91,7 +92,7 @@ void MenuManager::chooseTwoPlayers() {
 
 void MenuManager::chooseSurvival() {
     if (TransitionIncoming) return;
-    mapSurvival = -1;
+    mapSurvival = Catalogue::Of(world()).firstSurvivalArena();
     SetTransition();
     playPress();
     OnePlayer = true;
@@ -169,7 +170,9 @@ void MenuManager::go() {
     }
     if (TransitionIncoming) return;
     playPress();
-    if (mapBattle == 39 || mapBattle == 22) BarreDeVie = true;
+    // Some arenas are always played with health bars.
+    if (const ArenaRow* row = Catalogue::Of(world()).arena(mapBattle); row && row->needsHealthBars)
+        BarreDeVie = true;
     TransfertData();
     ShowAgain(TransitionScene);
     StartGameInit();

@@ -1,5 +1,6 @@
 #include "menus/Register.hpp"
 
+#include "menus/ArenaShelf.hpp"
 #include "menus/ButtonPress.hpp"
 #include "menus/MenuManager.hpp"
 #include "menus/MenuMarkers.hpp"
@@ -7,6 +8,7 @@
 #include "menus/TransisionScene.hpp"
 #include "menus/TransitionInScene.hpp"
 #include "menus/ViewFit.hpp"
+#include "menus/WeaponShelf.hpp"
 
 namespace game {
 
@@ -18,6 +20,8 @@ void RegisterMenuTypes(TypeRegistry& r) {
     r.add<ComingSoon>("ComingSoon");
     r.add<ButtonPress>("ButtonPress");
     r.add<ViewFit>("ViewFit");
+    r.add<WeaponShelf>("WeaponShelf");
+    r.add<ArenaShelf>("ArenaShelf");
 }
 
 }  // namespace game

@@ -4,19 +4,13 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
-#include "state/WeaponTable.hpp"
+#include "state/Catalogue.hpp"
 
 namespace game {
 
 namespace {
 
-bool In(int w, std::initializer_list<int> list) {
-    for (int v : list)
-        if (v == w) return true;
-    return false;
-}
-
-GameObject* ActiveByName(GameObject& o, const char* name) {
+GameObject* ActiveByName(GameObject& o, const std::string& name) {
     if (!o.activeInHierarchy()) return nullptr;
     if (o.name == name) return &o;
     for (GameObject* c : o.children())
@@ -49,11 +43,13 @@ AiDirection::Decision AiDirection::Decide(int h, const Weights& w) {
     return Decision::StickUp;
 }
 
-AiDirection::WeaponKind AiDirection::KindOf(int weapon) {
+AiDirection::WeaponKind AiDirection::KindOf(const Catalogue& cat, int weapon) {
     WeaponKind k;
-    k.close = In(weapon, {1, 2, 6, 10, 11, 13, 14, 17, 18, 19, 22, 24, 27});
-    k.range = In(weapon, {3, 4, 5, 7, 8, 9, 12, 15, 16, 20, 21, 23, 25, 26, 28, 29, 30, 31, 32});
-    k.escape = In(weapon, {1, 3, 5, 6, 7, 9, 11, 12, 13, 14, 19, 29, 31});
+    if (const WeaponRow* row = cat.weapon(weapon)) {
+        k.close = row->close;
+        k.range = row->range;
+        k.escape = row->escape;
+    }
     return k;
 }
 
@@ -112,11 +108,10 @@ int AiDirection::drawnWeapon() {
     PlayerDirection* pd = Playdir.get();
     bool red = pd && pd->PlayerOneOrTwo;
     GameObject* root = gameObject().root();
-    for (const WeaponInfo& wi : WeaponTable()) {
-        if (wi.number == 0) continue;
-        const char* const* names = red ? wi.red : wi.blue;
-        for (int k = 0; k < 2; ++k)
-            if (names[k] && ActiveByName(*root, names[k])) return wi.number;
+    for (const WeaponRow& row : Catalogue::Of(world()).weapons()) {
+        if (row.number == 0) continue;
+        for (const std::string& n : red ? row.red : row.blue)
+            if (ActiveByName(*root, n)) return row.number;
     }
     return 0;
 }
@@ -129,7 +124,7 @@ void AiDirection::WeaponType() {
     int w = gm ? (red ? gm->weaponR : gm->weaponB) : 0;
     // A random weapon: the one weapon assignment has just switched on for this fighter.
     if (w == 0) w = drawnWeapon();
-    WeaponKind k = KindOf(w);
+    WeaponKind k = KindOf(Catalogue::Of(world()), w);
     Close = k.close;
     Range = k.range;
     Escape = k.escape;

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class Catalogue;
+
 class AiDirection : public Behaviour {
   public:
     // The four decision weights.
@@ -52,7 +54,8 @@ class AiDirection : public Behaviour {
     static Weights WeightsFor(int level, bool shieldOption, bool isNear, bool survival);
     // The decision a draw h (0 .. sum - 1) stands for.
     static Decision Decide(int h, const Weights& w);
-    static WeaponKind KindOf(int weapon);
+    // The opponent's classes of a weapon number, from its catalogue row.
+    static WeaponKind KindOf(const Catalogue& cat, int weapon);
     // Where a fighter is: its torso when it has a movement controller, else the object.
     static Vec2 FighterPoint(const GameObject& fighter);
 

@@ -1,5 +1,6 @@
 #include "state/Register.hpp"
 
+#include "state/Catalogue.hpp"
 #include "state/GameManager.hpp"
 #include "state/Markers.hpp"
 #include "state/SkinManager.hpp"
@@ -20,6 +21,8 @@ void RegisterStateTypes(TypeRegistry& r) {
     r.add<skip>("skip");
     r.add<SkinOrientation>("SkinOrientation");
     r.add<SkinManager>("SkinManager");
+    r.add<WeaponEntry>("WeaponEntry");
+    r.add<ArenaEntry>("ArenaEntry");
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "weapons/WeaponBase.hpp"
 
 #include "engine/core/World.hpp"
+#include "state/Catalogue.hpp"
 #include "state/LayersAndTags.hpp"
-#include "state/WeaponTable.hpp"
 
 namespace game {
 
@@ -94,8 +94,8 @@ void WeaponBase::release() {
 int WeaponBase::weaponNumber() const {
     if (number_ < 0) {
         number_ = 0;
-        for (const WeaponInfo& wi : WeaponTable())
-            if (wi.behaviour && type().name == wi.behaviour) number_ = wi.number;
+        for (const WeaponRow& row : Catalogue::Of(world()).weapons())
+            if (!row.behaviour.empty() && type().name == row.behaviour) number_ = row.number;
     }
     return number_;
 }

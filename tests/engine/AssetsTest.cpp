@@ -579,3 +579,37 @@ TEST_F(AssetsTest, RunTimeInstanceLoadsAtOnceAndStartsBeforeTheNextTick) {
 
 }  // namespace
 }  // namespace sf::test
+
+namespace sf::test {
+namespace {
+
+TEST_F(AssetsTest, RunTimeInstanceTakesParametersFromCode) {
+    write("templates/crate.json", R"({"format": 1,
+      "params": {"name": "Crate", "count": 1, "ratio": 0.5, "flag": false, "tint": [1, 1, 1, 1]},
+      "root": {"name": "$name", "behaviours": [{"type": "AssetProbe", "count": "$count",
+        "ratio": "$ratio", "flag": "$flag", "tint": "$tint", "text": "${name} box"}]}})");
+    write("scenes/first.json", R"({"format": 1, "objects": []})");
+    load("first");
+    GameObject* o = world->instantiate("crate", nullptr,
+                                       {{"name", "Box"},
+                                        {"count", 7},
+                                        {"ratio", 0.25f},
+                                        {"flag", true},
+                                        {"tint", Color(0, 0, 1, 1)},
+                                        {"undeclared", 3}});  // ignored
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->name, "Box");
+    auto* p = o->get<AssetProbe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->count, 7);
+    EXPECT_FLOAT_EQ(p->ratio, 0.25f);
+    EXPECT_TRUE(p->flag);
+    EXPECT_EQ(p->tint, Color(0, 0, 1, 1));
+    EXPECT_EQ(p->text, "Box box");
+    GameObject* plain = world->instantiate("crate");  // the template's own values
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->get<AssetProbe>()->count, 1);
+}
+
+}  // namespace
+}  // namespace sf::test

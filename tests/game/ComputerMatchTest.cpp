@@ -95,11 +95,15 @@ TEST(ComputerMatch, RandomWeaponsComeOnlyFromBuiltOnes) {
     }
 }
 
-TEST(ComputerMatch, AWeaponThatIsNotBuiltIsRefused) {
-    for (const char* w : {"2,1", "1,32"}) {
-        AppRun r = RunApp({"--headless", "--mode", "cpu", "--weapons", w, "--rounds", "1"});
-        EXPECT_EQ(r.code, 2) << w;
-        EXPECT_TRUE(r.lines.empty()) << w;
+TEST(ComputerMatch, AWeaponOrArenaThatIsNotBuiltOrNotInTheCatalogueIsRefused) {
+    struct Case {
+        const char *flag, *value;
+    };
+    for (Case c : {Case{"--weapons", "2,1"}, Case{"--weapons", "1,32"}, Case{"--weapons", "1,40"},
+                   Case{"--arena", "5"}, Case{"--arena", "99"}}) {
+        AppRun r = RunApp({"--headless", "--mode", "cpu", c.flag, c.value, "--rounds", "1"});
+        EXPECT_EQ(r.code, 2) << c.value;
+        EXPECT_TRUE(r.lines.empty()) << c.value;
     }
 }
 

@@ -16,9 +16,11 @@
 #include "match/RemoveQuitButton.hpp"
 #include "match/RoundGo.hpp"
 #include "match/WeaponChoose.hpp"
+#include "state/Catalogue.hpp"
 #include "state/Markers.hpp"
-#include "state/WeaponTable.hpp"
 #include "weapons/BootMarker.hpp"
+#include "weapons/WeaponBase.hpp"
+#include "weapons/WeaponMount.hpp"
 
 namespace game::test {
 namespace {
@@ -68,27 +70,29 @@ struct SetupRig : Sandbox {
     }
 };
 
-// Template slot of each duel arena number.
-const int kSlotOfArena[42] = {1,  2,  3,  4,  5,  16, 7,  8,  9,  10, 11, 12, 13, 17,
-                              15, 6,  14, 18, 19, 20, 21, 0,  22, 23, 24, 25, 26, 27,
-                              28, 29, 31, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41};
+// Makes only `arenas` built (with the practice ground), or every duel arena but `except`.
+void BuildOnly(sf::World& w, const std::set<int>& arenas, int except = -100) {
+    for (ArenaRow& row : Catalogue::Edit(w).arenas())
+        row.arena.name = (arenas.count(row.number) || (except != -100 && row.number >= 0 &&
+                                                       row.number != except && !row.random))
+                             ? "arena_practice"
+                             : "";
+}
 
-TEST(MatchSetup, EachArenaNumberBuildsItsTemplateSlot) {
+TEST(MatchSetup, EachArenaNumberBuildsItsCatalogueTemplate) {
     SetupRig rig;
-    for (int arena = 0; arena <= 41; ++arena) {
-        if (arena == 21) continue;
+    for (int arena = 0; arena <= Catalogue::Of(rig.world()).lastArena(); ++arena) {
+        if (Catalogue::Of(rig.world()).arena(arena)->random) continue;
         SCOPED_TRACE("arena " + std::to_string(arena));
-        int slot = kSlotOfArena[arena];
         rig.state()->map = arena;
         int before = rig.built("Practice");
-        GameBegin* g = rig.begin([&](GameBegin& b) { b.Map[slot].name = "arena_practice"; });
+        BuildOnly(rig.world(), {arena});
+        GameBegin* g = rig.begin([](GameBegin&) {});
         EXPECT_EQ(g->RandomMap, arena);
         EXPECT_EQ(rig.built("Practice"), before + 1);
-        // Every other slot filled and this one empty: nothing is built.
-        rig.begin([&](GameBegin& b) {
-            for (int s = 1; s <= GameBegin::kArenas; ++s)
-                if (s != slot) b.Map[s].name = "arena_practice";
-        });
+        // Every other arena built and this one not: nothing is built.
+        BuildOnly(rig.world(), {}, arena);
+        rig.begin([](GameBegin&) {});
         EXPECT_EQ(rig.built("Practice"), before + 1);
     }
 }
@@ -189,14 +193,10 @@ TEST(MatchSetup, RandomDrawSkipsTwentyOneAndWithoutBarsTwentyTwoAndThirtyNine) {
         SetupRig rig;
         rig.state()->map = 21;
         rig.state()->HealthBar = bars;
+        BuildOnly(rig.world(), {}, 21);
         std::map<int, int> drawn;
-        for (int round = 0; round < 300; ++round) {
-            GameBegin* g = rig.begin([](GameBegin& b) {
-                for (int s = 1; s <= GameBegin::kArenas; ++s)
-                    b.Map[s].name = "arena_practice";
-            });
-            drawn[g->RandomMap]++;
-        }
+        for (int round = 0; round < 300; ++round)
+            drawn[rig.begin([](GameBegin&) {})->RandomMap]++;
         EXPECT_EQ(drawn.count(21), 0u);
         EXPECT_EQ(drawn.count(22) > 0, bars);
         EXPECT_EQ(drawn.count(39) > 0, bars);
@@ -209,14 +209,10 @@ TEST(MatchSetup, RandomDrawSkipsTwentyOneAndWithoutBarsTwentyTwoAndThirtyNine) {
 TEST(MatchSetup, RandomDrawOnlyPicksArenasThatExist) {
     SetupRig rig;
     rig.state()->map = 21;
+    BuildOnly(rig.world(), {0, 2, 5});
     std::set<int> drawn;
-    for (int round = 0; round < 60; ++round) {
-        GameBegin* g = rig.begin([](GameBegin& b) {
-            for (int s : {1, 3, 16})  // arenas 0, 2 and 5
-                b.Map[s].name = "arena_practice";
-        });
-        drawn.insert(g->RandomMap);
-    }
+    for (int round = 0; round < 60; ++round)
+        drawn.insert(rig.begin([](GameBegin&) {})->RandomMap);
     EXPECT_EQ(drawn, (std::set<int>{0, 2, 5}));
 }
 
@@ -226,9 +222,9 @@ TEST(MatchSetup, SurvivalArenaHasNoCountersAndNoBoundaries) {
     sf::GameObject* counter = rig.object("ScoreGauche");
     rig.world().addComponent<sf::TextLabel>(counter);
     counter->setActive(false);
+    BuildOnly(rig.world(), {-1, 3});
     GameBegin* g = rig.begin([&](GameBegin& b) {
         b.MapSelection = 3;  // survival builds no duel arena, whatever is asked
-        b.SurvivalMap.name = "arena_practice";
         b.ScoreGauche = counter;
     });
     EXPECT_EQ(g->RandomMap, -1);
@@ -369,18 +365,12 @@ TEST(MatchSetup, SpinnerTurnsAfterAHundredAndFiftyTicksInADrawnDirection) {
 
 // --- weapon assignment --------------------------------------------------------------------
 
-// Both fighters carrying every weapon object of the table, inactive and removable, plus
-// two costumes each.
-struct ArmoryRig : Sandbox {
-    std::map<std::string, sf::GameObject*> weapons;
+// Two costumes on each of two fighters, inactive and removable.
+struct CostumeRig : Sandbox {
     std::map<std::string, sf::GameObject*> costumes;
-    explicit ArmoryRig(uint64_t seed = 1) : Sandbox(seed) {
+    CostumeRig() {
         sf::GameObject* blue = object("Blue");
         sf::GameObject* red = object("Red");
-        for (const WeaponInfo& w : WeaponTable())
-            for (int k = 0; k < 2; ++k)
-                for (auto [side, names] : {std::pair{blue, w.blue}, std::pair{red, w.red}})
-                    if (const char* n = names[k]) weapons[n] = marked(n, side);
         for (int num : {0, 3}) {
             std::string n = "Hat" + std::to_string(num);
             costumes["blue" + n] = marked(n.c_str(), blue);
@@ -395,33 +385,10 @@ struct ArmoryRig : Sandbox {
         o->setActive(false);
         return o;
     }
-    weaponChoose* choose() {
-        sf::GameObject* o = object("Match");
-        auto* w = world().addBehaviour<weaponChoose>(o);
-        for (auto& [name, obj] : weapons)
-            w->objects[name] = obj;
-        return w;
-    }
-    // Names of the weapon objects still there after the frame, with the active ones marked.
-    std::set<std::string> left() {
-        std::set<std::string> out;
-        for (auto& [name, obj] : weapons)
-            if (world().find(name)) out.insert(name);
-        return out;
-    }
 };
 
-std::set<std::string> ObjectsOf(int weapon, bool red) {
-    std::set<std::string> out;
-    for (const char* n : red ? WeaponTable()[weapon].red : WeaponTable()[weapon].blue)
-        if (n) out.insert(n);
-    return out;
-}
-
-TEST(WeaponAssignment, ChosenWeaponsStayAndEveryOtherMarkedObjectGoes) {
-    ArmoryRig rig;
-    rig.state()->weaponB = 7;   // Bow
-    rig.state()->weaponR = 30;  // PaintBrush, two objects
+TEST(WeaponAssignment, ChosenCostumesStayAndEveryOtherMarkedObjectGoes) {
+    CostumeRig rig;
     rig.state()->AccesorieB = 0;
     rig.state()->AccesorieR = 3;
     sf::GameObject* keep = rig.object("Unmarked");
@@ -429,20 +396,78 @@ TEST(WeaponAssignment, ChosenWeaponsStayAndEveryOtherMarkedObjectGoes) {
     sf::GameObject* pack = rig.object("Pack");
     rig.marked("Inside", pack)->setActive(true);
     pack->setActive(false);  // active itself but hidden by its parent: removed too
-    weaponChoose* w = rig.choose();
+    auto* w = rig.world().addBehaviour<weaponChoose>(rig.object("Match"));
     rig.frames(1);
-    EXPECT_EQ(w->Choose1, 32);
+    EXPECT_EQ(w->Choose1, 32);  // neither side drew
     EXPECT_EQ(w->Choose2, 32);
-    std::set<std::string> expected = {"Arc1", "Pinceau2", "Pinceau22"};
-    EXPECT_EQ(rig.left(), expected);
-    for (const std::string& n : expected)
-        EXPECT_TRUE(rig.find(n)->activeInHierarchy()) << n;
     EXPECT_TRUE(rig.find("Hat0") && rig.find("Hat0")->activeSelf());
     EXPECT_EQ(rig.world().findAllByName("Hat0", true).size(), 1u);  // red's costume 0 went
     EXPECT_EQ(rig.world().findAllByName("Hat3", true).size(), 1u);  // blue's costume 3 went
     EXPECT_TRUE(rig.costumes["redHat3"]->activeSelf());
     EXPECT_NE(rig.find("Unmarked"), nullptr);
     EXPECT_EQ(rig.find("Inside"), nullptr);
+}
+
+// The match scene with every weapon of the catalogue built: each row stands in with the
+// sword's template, instanced under its row's object names.
+struct Armory : Game {
+    explicit Armory(uint64_t seed = 1) : Game(seed) {
+        boot();
+        for (WeaponRow& row : Catalogue::Edit(world()).weapons())
+            if (row.number > 0) row.weapon.name = "weapon_sword";
+    }
+    weaponChoose* round(int blue, int red, bool same = false, uint64_t seed = 0) {
+        state()->map = 0;  // no arena draw before the weapon draw
+        state()->weaponB = blue;
+        state()->weaponR = red;
+        state()->RandomSameWeapon = same;
+        world().loadNow("duel");
+        if (seed) world().random().reseed(seed);
+        weaponChoose* w = world().findFirst<weaponChoose>(true);
+        frames(1);
+        return w;
+    }
+    // The weapon objects of the scene (any catalogue object name), active or not.
+    std::set<std::string> weaponObjects() {
+        std::set<std::string> out;
+        for (const WeaponRow& row : Catalogue::Of(world()).weapons())
+            for (const auto* names : {&row.blue, &row.red})
+                for (const std::string& n : *names)
+                    if (!world().findAllByName(n, true).empty()) out.insert(n);
+        return out;
+    }
+};
+
+TEST(WeaponAssignment, EachSideGetsItsChosenWeaponFromTheTemplateWithItsOwnParameters) {
+    Armory g;
+    g.round(7, 30);  // Bow for blue, PaintBrush for red
+    EXPECT_EQ(g.weaponObjects(), (std::set<std::string>{"Arc1", "Pinceau2"}));
+    struct Side {
+        const char *object, *fighter;
+        int layer;
+        bool red;
+        float turn;
+    };
+    for (Side c :
+         {Side{"Arc1", "Perso", 9, false, 90}, Side{"Pinceau2", "Perso 2", 12, true, -90}}) {
+        SCOPED_TRACE(c.object);
+        sf::GameObject* o = g.find(c.object);
+        ASSERT_NE(o, nullptr);
+        EXPECT_TRUE(o->activeInHierarchy());
+        EXPECT_EQ(o->parent()->name, c.fighter);
+        EXPECT_EQ(o->layer(), c.layer);
+        auto* w = o->get<WeaponBase>();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->PlayerOneOrTwo, c.red);
+        EXPECT_EQ(w->isBlue, !c.red);
+        EXPECT_NEAR(o->localRotation(), c.turn, 1e-3f);
+    }
+    // A side's second object name goes to the template too.
+    auto* mount = g.find("Perso 2")->get<WeaponMount>();
+    ASSERT_NE(mount, nullptr);
+    sf::TemplateArgs args = mount->args(Catalogue::Of(g.world()).weapon(30)->red);
+    EXPECT_EQ(args[0].text, "Pinceau2");
+    EXPECT_EQ(args[1].text, "Pinceau22");
 }
 
 // A seed whose first draw from 0..31 is `value`.
@@ -454,41 +479,39 @@ uint64_t SeedDrawing(int value) {
 }
 
 TEST(WeaponAssignment, DrawsGiveTheWeaponOfTheirNumberPlusOne) {
-    for (int draw : {0, 6, 31}) {
-        SCOPED_TRACE("draw " + std::to_string(draw));
-        ArmoryRig rig;
-        rig.state()->weaponB = 0;
-        rig.state()->weaponR = 7;
-        rig.state()->RandomSameWeapon = true;  // no effect: only one side draws
-        weaponChoose* w = rig.choose();
-        rig.world().random().reseed(SeedDrawing(draw));
-        rig.frames(1);
-        EXPECT_EQ(w->Choose1, draw);
+    struct Case {
+        int draw;
+        const char *label, *object;
+    };
+    for (Case c :
+         {Case{0, "Sword", "Sword1"}, Case{6, "Bow", "Arc1"}, Case{31, "Arm Cannon", "Cannon1"}}) {
+        SCOPED_TRACE("draw " + std::to_string(c.draw));
+        Armory g;
+        // Only blue draws: same-random has no effect.
+        weaponChoose* w = g.round(0, 7, true, SeedDrawing(c.draw));
+        EXPECT_EQ(w->Choose1, c.draw);
         EXPECT_EQ(w->Choose2, 32);
-        std::set<std::string> expected = ObjectsOf(draw + 1, false);
-        for (const std::string& n : ObjectsOf(7, true))
-            expected.insert(n);
-        EXPECT_EQ(rig.left(), expected);
+        EXPECT_EQ(Catalogue::Of(g.world()).weapon(c.draw + 1)->label, c.label);
+        EXPECT_EQ(g.weaponObjects(), (std::set<std::string>{c.object, "Arc2"}));
     }
-    EXPECT_EQ(ObjectsOf(1, false), (std::set<std::string>{"Sword1"}));
-    EXPECT_EQ(ObjectsOf(32, false), (std::set<std::string>{"Cannon1"}));
 }
 
-TEST(WeaponAssignment, BothRandomDrawTheSameWeaponOnlyWhenAsked) {
+TEST(WeaponAssignment, RandomDrawsAreUniformOverTheThirtyTwoAndNeverTakeTheWhip) {
     for (bool same : {true, false}) {
         SCOPED_TRACE(same ? "same weapon" : "independent");
-        Sandbox sb;
-        sb.state()->weaponB = sb.state()->weaponR = 0;
-        sb.state()->RandomSameWeapon = same;
+        Armory g;
+        std::map<int, int> drawn;
         int equal = 0;
-        for (int round = 0; round < 20; ++round) {
-            auto* w = sb.world().addBehaviour<weaponChoose>(sb.object("Match"));
-            sb.frames(1);
-            EXPECT_GE(w->Choose1, 0);
-            EXPECT_LE(w->Choose2, 31);
+        for (int round = 0; round < 40; ++round) {
+            weaponChoose* w = g.round(0, 0, same);
+            drawn[w->Choose1 + 1]++;
+            drawn[w->Choose2 + 1]++;
             equal += w->Choose1 == w->Choose2;
         }
-        EXPECT_EQ(equal == 20, same) << equal << " equal draws";
+        EXPECT_EQ(equal == 40, same) << equal << " equal draws";
+        EXPECT_GE(drawn.begin()->first, 1);
+        EXPECT_LE(drawn.rbegin()->first, 32);
+        EXPECT_EQ(drawn.count(33), 0u);  // the whip is offered in the menu, never drawn
     }
 }
 

@@ -14,8 +14,8 @@
 #include "match/GameBegin.hpp"
 #include "menus/MenuMarkers.hpp"
 #include "menus/MenuTables.hpp"
+#include "state/Catalogue.hpp"
 #include "state/Markers.hpp"
-#include "state/WeaponTable.hpp"
 
 namespace game::test {
 namespace {
@@ -166,35 +166,49 @@ TEST(MenuScript, MatchFlagsStillStartInTheMatch) {
     EXPECT_EQ(r.lines.back()["fighters"].size(), 2u);
 }
 
-// The menu marks as coming soon exactly the arenas and weapons the match does not have.
-TEST(MenuScript, ComingSoonMarksMatchWhatTheMatchHas) {
+// The menu shows the catalogue: a preview per arena row and a picture per weapon row on each
+// side, with the row's caption, label and art, locked exactly where nothing is built yet.
+TEST(MenuScript, PicturesAndPreviewsAreTheCataloguesRows) {
     Game g;
     g.boot();
-    std::map<int, bool> arenaSoon, weaponSoon;
+    const Catalogue& cat = Catalogue::Of(g.world());
+    auto locked = [](const sf::GameObject& o) {
+        for (ComingSoon* c : o.getInChildren<ComingSoon>(true))
+            if (c->gameObject().activeSelf()) return true;
+        return false;
+    };
+    std::map<int, const sf::GameObject*> previews;
     for (game::map* m : g.world().findAll<game::map>(true))
-        arenaSoon[m->MapNum] = !m->gameObject().getInChildren<ComingSoon>(true).empty();
+        previews[m->MapNum] = &m->gameObject();
+    ASSERT_EQ(previews.size(), cat.arenas().size());
+    for (const ArenaRow& row : cat.arenas()) {
+        SCOPED_TRACE("arena " + std::to_string(row.number));
+        ASSERT_EQ(previews.count(row.number), 1u);
+        const sf::GameObject& p = *previews[row.number];
+        EXPECT_EQ(locked(p), !row.random && !row.built());
+        const sf::GameObject* caption = p.findChild("Nom");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->get<sf::TextLabel>()->text, row.title);
+    }
+    std::map<int, const sf::GameObject*> blue, red;
     for (ArmeBleu* a : g.world().findAll<ArmeBleu>(true))
-        weaponSoon[a->num] = !a->gameObject().getInChildren<ComingSoon>(true).empty();
-    g.world().loadNow("duel");
-    GameBegin* begin = g.world().findFirst<GameBegin>();
-    ASSERT_NE(begin, nullptr);
-    ASSERT_EQ(arenaSoon.size(), 44u);
-    for (auto [arena, soon] : arenaSoon) {
-        bool built;
-        if (arena == 21)
-            built = true;  // a random draw among the built ones
-        else if (arena < 0)
-            built = static_cast<bool>(arena == -1 ? begin->SurvivalMap : begin->SurvivalMap2);
-        else
-            built = static_cast<bool>(begin->Map[GameBegin::TemplateSlot(arena)]);
-        EXPECT_EQ(soon, !built) << "arena " << arena;
+        blue[a->num] = &a->gameObject();
+    for (ArmeRouge* a : g.world().findAll<ArmeRouge>(true))
+        red[a->num] = &a->gameObject();
+    ASSERT_EQ(blue.size(), cat.weapons().size());
+    ASSERT_EQ(red.size(), cat.weapons().size());
+    for (const WeaponRow& row : cat.weapons()) {
+        SCOPED_TRACE("weapon " + std::to_string(row.number));
+        for (const auto* side : {&blue, &red}) {
+            ASSERT_EQ(side->count(row.number), 1u);
+            const sf::GameObject& p = *side->at(row.number);
+            EXPECT_EQ(locked(p), row.number != 0 && !row.built());
+            EXPECT_EQ(p.get<sf::Sprite>()->art, g.engine->assets().art(row.picture));
+        }
     }
-    ASSERT_EQ(weaponSoon.size(), 33u);
-    for (auto [weapon, soon] : weaponSoon) {
-        bool built =
-            weapon == 0 || g.find(WeaponTable()[static_cast<size_t>(weapon)].blue[0]) != nullptr;
-        EXPECT_EQ(soon, !built) << "weapon " << weapon;
-    }
+    // The one weapon built so far, the sword, is shown without a lock; the whip is locked.
+    EXPECT_FALSE(locked(*blue[1]));
+    EXPECT_TRUE(locked(*blue[33]));
 }
 
 }  // namespace

@@ -83,9 +83,11 @@ TEST(Menu, WeaponLabelsAndTheSameRandomButton) {
         const char* label;
         float size;
         bool sameRandomShown;
-    } cases[] = {{32, 0, "WeaponBlue+", 0, "Random", 29, true},
-                 {32, 5, "WeaponBlue+", 0, "Random", 29, false},
-                 {0, 0, "WeaponBlue-", 32, "Arm Cannon", 21, false},
+    } cases[] = {{32, 0, "WeaponBlue+", 33, "Whip", 29, false},  // offered after the 32
+                 {33, 0, "WeaponBlue+", 0, "Random", 29, true},
+                 {33, 5, "WeaponBlue+", 0, "Random", 29, false},
+                 {0, 0, "WeaponBlue-", 33, "Whip", 29, false},
+                 {33, 0, "WeaponBlue-", 32, "Arm Cannon", 21, false},
                  {8, 1, "WeaponBlue+", 9, "Boxing Gloves", 17, false}};
     OnePlayerMenu g;
     MenuManager* m = &g.menu();
@@ -110,8 +112,14 @@ TEST(Menu, WeaponLabelsAndTheSameRandomButton) {
             }
         EXPECT_EQ(pictures, 1);
     }
-    EXPECT_STREQ(WeaponLabelOf(33).text, " ");
-    EXPECT_STREQ(WeaponLabelOf(-1).text, " ");
+    // A number the catalogue has no row for: a blank label in size 29 and no picture.
+    for (int unknown : {34, -1}) {
+        m->SetWeapon(true, unknown);
+        EXPECT_EQ(m->WeaponBlueText->text, " ");
+        EXPECT_EQ(m->WeaponBlueText->fontSize, 29);
+        for (game::ArmeBleu* a : g.world().findAll<game::ArmeBleu>(false))
+            EXPECT_FALSE(Part<sf::Sprite>(&a->gameObject()).enabled);
+    }
 }
 
 TEST(Menu, BodyColourTintsThePreviewAndPicksTheOutlineColour) {

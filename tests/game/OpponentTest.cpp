@@ -8,6 +8,7 @@
 #include "opponent/AiDirection.hpp"
 #include "opponent/AiManaj.hpp"
 #include "opponent/EloigneAI.hpp"
+#include "state/Catalogue.hpp"
 
 namespace game::test {
 namespace {
@@ -66,8 +67,10 @@ TEST(OpponentWeights, WeaponKinds) {
         {3, false, true, true},   {4, false, true, false},  {22, true, false, false},
         {29, false, true, true},  {32, false, true, false},
     };
+    Game g;
+    const Catalogue& cat = Catalogue::Of(g.world());
     for (const Case& c : cases) {
-        AiDirection::WeaponKind k = AiDirection::KindOf(c.weapon);
+        AiDirection::WeaponKind k = AiDirection::KindOf(cat, c.weapon);
         EXPECT_EQ(k.close, c.close) << c.weapon;
         EXPECT_EQ(k.range, c.range) << c.weapon;
         EXPECT_EQ(k.escape, c.escape) << c.weapon;

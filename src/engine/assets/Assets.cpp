@@ -362,10 +362,37 @@ void AssetLibrary::buildScene(World& world, Scene& scene, const std::string& nam
 }
 
 GameObject* AssetLibrary::instantiate(World& world, const std::string& templateName,
-                                      GameObject* parent) {
+                                      GameObject* parent, const TemplateArgs& args) {
     Builder b(*this, world, const_cast<Scene*>(&world.activeScene()));
     try {
-        return b.buildTemplateInstance(templateName, parent);
+        Json params = Json::object();
+        if (!args.empty() && hasTemplate(templateName)) {
+            const Json& declared = doc("templates/" + templateName + ".json").json;
+            for (const TemplateArg& a : args) {
+                if (!declared.contains("params") || !declared["params"].contains(a.key)) continue;
+                switch (a.kind) {
+                    case TemplateArg::Kind::Bool:
+                        params[a.key] = a.flag;
+                        break;
+                    case TemplateArg::Kind::Number:
+                        if (a.number == static_cast<double>(static_cast<int64_t>(a.number)))
+                            params[a.key] = static_cast<int64_t>(a.number);
+                        else
+                            params[a.key] = a.number;
+                        break;
+                    case TemplateArg::Kind::Text:
+                        params[a.key] = a.text;
+                        break;
+                    case TemplateArg::Kind::Colour:
+                        params[a.key] = {a.colour.r, a.colour.g, a.colour.b, a.colour.a};
+                        break;
+                    case TemplateArg::Kind::Vector:
+                        params[a.key] = {a.vector.x, a.vector.y, a.vector.z};
+                        break;
+                }
+            }
+        }
+        return b.buildTemplateInstance(templateName, parent, params);
     } catch (const AssetError& e) {
         // A round must not die on a broken template: nothing of it stays.
         LogError(std::string("template not built: ") + e.what());

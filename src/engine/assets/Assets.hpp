@@ -64,8 +64,8 @@ class AssetLibrary : public SceneSource {
 
     // SceneSource
     void buildScene(World& world, Scene& scene, const std::string& name) override;
-    GameObject* instantiate(World& world, const std::string& templateName,
-                            GameObject* parent) override;
+    GameObject* instantiate(World& world, const std::string& templateName, GameObject* parent,
+                            const TemplateArgs& args) override;
     std::string sceneNameForIndex(int index) const override;
     int sceneIndexForName(const std::string& name) const override;
     std::string link(const std::string& key) const override {

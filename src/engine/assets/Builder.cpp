@@ -336,8 +336,10 @@ void Builder::buildSceneFile(const std::string& relPath) {
     resolveAll();
 }
 
-GameObject* Builder::buildTemplateInstance(const std::string& name, GameObject* parent) {
+GameObject* Builder::buildTemplateInstance(const std::string& name, GameObject* parent,
+                                           const Json& params) {
     Json inst = {{"template", name}};
+    if (!params.empty()) inst["params"] = params;
     auto scope = std::make_shared<Scope>();
     scope->file = "templates/" + name + ".json";
     GameObject* root = build(inst, parent, scope, 0);

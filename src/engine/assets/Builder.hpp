@@ -23,7 +23,9 @@ class Builder {
     Builder(AssetLibrary& lib, World& world, Scene* scene)
         : lib_(lib), world_(world), scene_(scene) {}
     void buildSceneFile(const std::string& relPath);
-    GameObject* buildTemplateInstance(const std::string& name, GameObject* parent);
+    // `params` (a JSON object) sets parameters of the template, as an instance in a file would.
+    GameObject* buildTemplateInstance(const std::string& name, GameObject* parent,
+                                      const Json& params = Json::object());
     // A template built on its own, to check it: references that leave it ("@Name", scene
     // paths, ".." above its root) name objects of the scene it will be placed in and are
     // left unresolved; every reference inside it is still checked.

@@ -184,9 +184,10 @@ std::vector<GameObject*> World::findWithTag(const std::string& tag, bool include
     return out;
 }
 
-GameObject* World::instantiate(const std::string& templateName, GameObject* parent) {
+GameObject* World::instantiate(const std::string& templateName, GameObject* parent,
+                               const TemplateArgs& args) {
     if (!services_.scenes) return nullptr;
-    GameObject* root = services_.scenes->instantiate(*this, templateName, parent);
+    GameObject* root = services_.scenes->instantiate(*this, templateName, parent, args);
     if (!root) return nullptr;
     std::function<void(GameObject*)> live = [&](GameObject* g) {
         g->live_ = true;

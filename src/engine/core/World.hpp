@@ -52,14 +52,37 @@ class Scene {
     std::vector<GameObject*> roots;
 };
 
+// A value given from code to a template parameter when the template is instanced.
+struct TemplateArg {
+    enum class Kind { Bool, Number, Text, Colour, Vector };
+    std::string key;
+    Kind kind = Kind::Bool;
+    bool flag = false;
+    double number = 0;
+    std::string text;
+    Color colour;
+    Vec3 vector;
+    TemplateArg(std::string k, bool v) : key(std::move(k)), kind(Kind::Bool), flag(v) {}
+    TemplateArg(std::string k, int v) : key(std::move(k)), kind(Kind::Number), number(v) {}
+    TemplateArg(std::string k, float v) : key(std::move(k)), kind(Kind::Number), number(v) {}
+    TemplateArg(std::string k, double v) : key(std::move(k)), kind(Kind::Number), number(v) {}
+    TemplateArg(std::string k, const char* v) : key(std::move(k)), kind(Kind::Text), text(v) {}
+    TemplateArg(std::string k, std::string v)
+        : key(std::move(k)), kind(Kind::Text), text(std::move(v)) {}
+    TemplateArg(std::string k, Color v) : key(std::move(k)), kind(Kind::Colour), colour(v) {}
+    TemplateArg(std::string k, Vec3 v) : key(std::move(k)), kind(Kind::Vector), vector(v) {}
+};
+using TemplateArgs = std::vector<TemplateArg>;
+
 // Builds scenes and instantiates templates from data; implemented by the asset loader.
 class SceneSource {
   public:
     virtual ~SceneSource() = default;
     // Fills `scene` (objects are created inactive-in-hierarchy; the world activates them).
     virtual void buildScene(World& world, Scene& scene, const std::string& name) = 0;
+    // `args` set template parameters; those the template does not declare are ignored.
     virtual GameObject* instantiate(World& world, const std::string& templateName,
-                                    GameObject* parent) = 0;
+                                    GameObject* parent, const TemplateArgs& args) = 0;
     virtual std::string sceneNameForIndex(int index) const = 0;
     virtual int sceneIndexForName(const std::string& name) const = 0;
     // A build setting: an address the game opens (store page, video channel...).
@@ -161,7 +184,8 @@ class World {
         for (size_t i = 0; i < scene_->roots.size(); ++i)
             visitTree(scene_->roots[i], fn);
     }
-    GameObject* instantiate(const std::string& templateName, GameObject* parent = nullptr);
+    GameObject* instantiate(const std::string& templateName, GameObject* parent = nullptr,
+                            const TemplateArgs& args = {});
 
     // --- scenes ---
     // Loads are deferred to the end of the frame.
