@@ -1,4 +1,6 @@
 // MenuManager: the button table and what each button does.
+#include <algorithm>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/App.hpp"
@@ -143,11 +145,18 @@ void MenuManager::tapMap(const std::string& n) {
 void MenuManager::tapAccessory(const std::string& n) {
     playClick();
     int step = n.back() == '+' ? 1 : -1;
+    // The accessories are the pictures the menu scene has: 0 to the highest number.
+    auto last = [&](auto markers) {
+        int32_t top = 0;
+        for (auto* m : markers)
+            top = std::max(top, m->num);
+        return top;
+    };
     if (n.compare(0, 7, "accessB") == 0) {
-        SkinBleu = Cycle(SkinBleu, step, 29);
+        SkinBleu = Cycle(SkinBleu, step, last(world().findAll<game::SkinBleu>(true)));
         SetSkin(true, SkinBleu);
     } else {
-        SkinRouge = Cycle(SkinRouge, step, 29);
+        SkinRouge = Cycle(SkinRouge, step, last(world().findAll<game::SkinRouge>(true)));
         SetSkin(false, SkinRouge);
     }
 }
