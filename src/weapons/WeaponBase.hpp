@@ -3,7 +3,8 @@
 // pushed off centre, is let go.
 //
 // Writing a weapon: derive from WeaponBase, override only the variation points where the
-// weapon departs from the scheme, and put its power attack in powerAction(). The physics tick
+// weapon departs from the scheme, and put its power attack in powerAction() (the weapon's
+// template and catalogue row: docs/adding-content.md). The physics tick
 // below is final: every weapon runs the same sequence, each step a hook with the scheme's
 // default, in this order:
 //
