@@ -3,6 +3,10 @@
 // how the rounds ended, any non-finite body state and how long a round takes.
 //
 //   stickfray_soak [--rounds N] [--seed S] [--round-limit TICKS] [--per-match K]
+//                  [--weapons B,R] [--level L]
+//
+// --weapons plays only that pair (blue, red) on every built arena; --level fixes the computer
+// level (otherwise drawn 1 to 9 per match).
 //
 // Exit code 0: every round ran and no body state was ever non-finite.
 #include <algorithm>
@@ -29,6 +33,8 @@ struct Settings {
     uint64_t seed = 1;
     int64_t roundLimit = 3000;  // ticks (60 s of play) before a round counts as timed out
     int perMatch = 10;          // rounds per fresh engine
+    int blue = 0, red = 0;      // a pinned weapon pair (0: every built pair)
+    int level = 0;              // a pinned computer level (0: drawn)
 };
 
 bool ParseArgs(int argc, char** argv, Settings& s) {
@@ -49,10 +55,16 @@ bool ParseArgs(int argc, char** argv, Settings& s) {
             s.roundLimit = v;
         } else if (a == "--per-match" && value(1, 100000, v)) {
             s.perMatch = static_cast<int>(v);
+        } else if (a == "--level" && value(1, 9, v)) {
+            s.level = static_cast<int>(v);
+        } else if (a == "--weapons" && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%d,%d", &s.blue, &s.red) == 2 && s.blue > 0 &&
+                   s.red > 0) {
+            ++i;
         } else {
             std::fprintf(stderr,
                          "usage: stickfray_soak [--rounds N] [--seed S] [--round-limit TICKS] "
-                         "[--per-match K]\n");
+                         "[--per-match K] [--weapons B,R] [--level L]\n");
             return false;
         }
     }
@@ -94,6 +106,7 @@ bool Finite(sf::Vec2 v) {
 
 struct Tally {
     int rounds = 0, byLife = 0, byZone = 0, byTime = 0;
+    int blueWins = 0, redWins = 0;
     int repairs = 0;    // non-finite body states the engine caught and reset
     int nonFinite = 0;  // non-finite states still seen after a step
     std::vector<double> roundSeconds;
@@ -135,6 +148,7 @@ bool PlayMatch(const app::MatchConfig& c, int rounds, int64_t limit, Tally& t) {
             ++t.rounds;
             ++played;
             (watch.last()["by"] == "zone" ? t.byZone : t.byLife) += 1;
+            (watch.last()["winner"] == "blue" ? t.blueWins : t.redWins) += 1;
         }
     };
     while (played < rounds) {
@@ -180,10 +194,17 @@ int main(int argc, char** argv) {
         int blue, red, arena;
     };
     std::vector<Combo> combos;
+    auto isBuilt = [&](int w) {
+        return std::find(built.weapons.begin(), built.weapons.end(), w) != built.weapons.end();
+    };
+    if (s.blue && (!isBuilt(s.blue) || !isBuilt(s.red))) {
+        std::fprintf(stderr, "stickfray_soak: weapons %d,%d are not both built\n", s.blue, s.red);
+        return 2;
+    }
     for (int b : built.weapons)
         for (int r : built.weapons)
             for (int a : built.arenas)
-                combos.push_back({b, r, a});
+                if (!s.blue || (b == s.blue && r == s.red)) combos.push_back({b, r, a});
     const std::vector<std::vector<std::string>> optionSets = {
         {"gravity", "shield"}, {"gravity"}, {"gravity", "shield", "damage"}, {"shield"}, {}};
     sf::Random draw(s.seed);
@@ -196,6 +217,7 @@ int main(int argc, char** argv) {
         c.seed = s.seed * 1000003u + static_cast<uint64_t>(batch);
         c.mode = app::Mode::Demo;
         c.level = draw.rangeInt(1, 9);
+        if (s.level) c.level = s.level;
         c.weapons = std::array<int, 2>{k.blue, k.red};
         c.arena = k.arena;
         c.healthBars = batch % 2 == 1;
@@ -210,6 +232,8 @@ int main(int argc, char** argv) {
     out["byLife"] = t.byLife;
     out["byZone"] = t.byZone;
     out["byTimeLimit"] = t.byTime;
+    out["blueWins"] = t.blueWins;
+    out["redWins"] = t.redWins;
     out["nonFiniteRepairs"] = t.repairs;
     out["nonFiniteStates"] = t.nonFinite;
     out["weapons"] = built.weapons;

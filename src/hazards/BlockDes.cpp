@@ -20,6 +20,14 @@ void BlockDes::ContactBegin(const Contact& c) {
     if (Hp <= 0) {
         EmitHazard(world(), EventKind::Break, EventSide::Arena, HazardName(gameObject()),
                    gameObject().position().xy());
+        if (GameObject* e = Eclats.get()) {
+            e->setActive(false);
+            e->setPosition(gameObject().position());
+            e->setActive(true);
+        }
+        if (!source)
+            if (GameObject* o = Find("SoundEffect")) source = o->get<SoundPlayer>();
+        if (SoundPlayer* s = source.get()) s->playOneShot(CoupCasse, 1);
         gameObject().setActive(false);
         return;
     }
@@ -41,7 +49,9 @@ void BlockDes::Describe(TypeBuilder<BlockDes>& t) {
         .field("CoupArme1", &BlockDes::CoupArme1)
         .field("CoupArme2", &BlockDes::CoupArme2)
         .field("CoupArme3", &BlockDes::CoupArme3)
-        .field("Block", &BlockDes::Block, "play a hit sound at each weapon hit");
+        .field("Block", &BlockDes::Block, "play a hit sound at each weapon hit")
+        .field("Eclats", &BlockDes::Eclats, "splinters shown where it breaks")
+        .field("CoupCasse", &BlockDes::CoupCasse, "sound of the break");
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // A block that weapons break: each weapon contact takes 0.06 of its strength and darkens it;
-// it hides when its strength is gone, and comes back whole when shown again.
+// it hides when its strength is gone, and comes back whole when shown again. Breaking shows
+// `Eclats` where it stood and plays `CoupCasse` (a scene unload hides it silently).
 #pragma once
 
 #include "engine/audio/Audio.hpp"
@@ -20,7 +21,9 @@ class BlockDes : public Behaviour {
     Ref<Sprite> AppBlock;
     Ref<SoundPlayer> source;
     ClipRef CoupArme1, CoupArme2, CoupArme3;
-    bool Block = false;  // play hit sounds
+    bool Block = false;      // play hit sounds
+    Ref<GameObject> Eclats;  // splinters shown where it breaks
+    ClipRef CoupCasse;       // sound of the break
 
     void OnStart() override;
     void OnDisable() override;

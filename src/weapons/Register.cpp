@@ -1,5 +1,7 @@
 #include "weapons/Register.hpp"
 
+#include "weapons/Boomerang.hpp"
+#include "weapons/RopeLine.hpp"
 #include "weapons/Sword.hpp"
 #include "weapons/WeaponMount.hpp"
 
@@ -8,6 +10,8 @@ namespace game {
 void RegisterWeaponTypes(TypeRegistry& r) {
     r.add<Sword>("Sword");
     r.add<WeaponMount>("WeaponMount");
+    r.add<Boomerang>("Boomerang");
+    r.add<RopeLine>("RopeLine");
 }
 
 }  // namespace game

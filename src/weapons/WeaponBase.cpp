@@ -118,6 +118,11 @@ void WeaponBase::setAttack(int state) {
             if (Behaviour* b = r.get()) b->setEnabled(state == 1);
 }
 
+float WeaponBase::hitDamage(float withBars) const {
+    const GameManager* gm = gManag.get();
+    return gm && gm->HealthBar ? withBars : withBars * NoBarsDamage;
+}
+
 void WeaponBase::drawAbility(int n) {
     StatePower = world().random().rangeInt(0, n - 1);
 }

@@ -86,6 +86,9 @@ class WeaponBase : public Behaviour {
     Ref<CircleCollider> KnockBackTaille;
     std::vector<Ref<GameObject>> ob;
     std::vector<Ref<Behaviour>> PiedScriptDesactive, CorpsScriptDesactive, JambeScriptDesactive;
+    // Hit values a weapon writes while it runs are those of a match with health bars; with the
+    // bars off one clean hit must be able to end a round, so they are multiplied by this.
+    float NoBarsDamage = 1;
 
     void OnStart() final;
     void PhysicsTick() final;
@@ -157,6 +160,9 @@ class WeaponBase : public Behaviour {
     bool cooldownBetween(int32_t lo, int32_t hi) const { return Cooldown > lo && Cooldown < hi; }
     // Ticks since the arming gate opened (Cooldown keeps counting below zero); 0 while closed.
     int32_t readyFor() const { return Cooldown <= 0 ? -Cooldown : 0; }
+    // A run-time DAMAGE value: `withBars` as the weapon's description gives it, times
+    // NoBarsDamage when the match has no health bars.
+    float hitDamage(float withBars) const;
     // A uniformly drawn ability 0..n-1 into StatePower.
     void drawAbility(int n);
 
@@ -209,7 +215,9 @@ void WeaponBase::DescribeCommon(TypeBuilder<W>& t, const Names& n) {
         .field("ob", &WeaponBase::ob, "objects detached from the weapon at start")
         .field("PiedScriptDesactive", &WeaponBase::PiedScriptDesactive)
         .field("CorpsScriptDesactive", &WeaponBase::CorpsScriptDesactive)
-        .field("JambeScriptDesactive", &WeaponBase::JambeScriptDesactive);
+        .field("JambeScriptDesactive", &WeaponBase::JambeScriptDesactive)
+        .field("NoBarsDamage", &WeaponBase::NoBarsDamage,
+               "factor of run-time DAMAGE values when health bars are off");
     if (n.aim) t.field(n.aim, &WeaponBase::Power, "remembered aim");
     if (n.marker) t.field(n.marker, &WeaponBase::marker, "readiness marker");
 }

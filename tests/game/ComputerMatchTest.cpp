@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "AppRun.hpp"
+#include "GameFixture.hpp"
 #include "app/Match.hpp"
 #include "app/RoundWatch.hpp"
 #include "fighter/PlayerDirection.hpp"
+#include "match/GameInterface.hpp"
 #include "opponent/AiDirection.hpp"
 
 namespace game::test {
@@ -89,9 +91,14 @@ TEST(ComputerMatch, RandomWeaponsComeOnlyFromBuiltOnes) {
         {"--headless", "--mode", "demo", "--weapons", "0,0", "--rounds", "4", "--seed", "9"});
     ASSERT_EQ(r.code, 0) << r.error;
     ASSERT_EQ(r.lines.size(), 5u);
+    Game g;
+    g.duel();
+    GameInterface gi(g.world());
+    const std::vector<int> built = gi.builtWeapons();
     for (size_t i = 0; i + 1 < r.lines.size(); ++i) {
         auto line = nlohmann::json::parse(r.lines[i]);
-        EXPECT_EQ(line["weapons"], nlohmann::json::parse("[1, 1]")) << r.lines[i];
+        for (int w : line["weapons"])
+            EXPECT_NE(std::find(built.begin(), built.end(), w), built.end()) << r.lines[i];
     }
 }
 

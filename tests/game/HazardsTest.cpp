@@ -269,6 +269,10 @@ TEST(Hazards, CrateDarkensPerWeaponHitAndBreaksAtTheSeventeenth) {
         b->AppBlock = look;
         b->Block = sounds;
         b->CoupArme1 = b->CoupArme2 = b->CoupArme3 = rig.clip("crate_hit1");
+        b->CoupCasse = rig.clip("crate_break");
+        sf::GameObject* splinters = rig.object("Eclats", {9, 9});
+        splinters->setActive(false);
+        b->Eclats = splinters;
         rig.ticks(1);
         b->ContactBegin(HazardRig::contact(rig.thing("Foot", 8, "membre")));
         EXPECT_FLOAT_EQ(b->Hp, 1);
@@ -284,6 +288,9 @@ TEST(Hazards, CrateDarkensPerWeaponHitAndBreaksAtTheSeventeenth) {
         EXPECT_TRUE(crate->activeSelf());
         b->ContactBegin(HazardRig::contact(blade));
         EXPECT_FALSE(crate->activeSelf());
+        EXPECT_TRUE(splinters->activeSelf());
+        EXPECT_EQ(splinters->position(), crate->position());
+        EXPECT_EQ(rig.played("crate_break"), 1);
         crate->setActive(true);  // comes back whole
         EXPECT_FLOAT_EQ(b->Hp, 1);
         EXPECT_EQ(look->color, sf::Color::White());

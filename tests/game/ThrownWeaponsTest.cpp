@@ -1,0 +1,205 @@
+// Weapons that leave the hand or hang on a line: the boomerang, the flail, the battle axe, the
+// shuriken, the grapple and the whip.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "GameFixture.hpp"
+#include "combat/CollisionWeapon.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/render/Components.hpp"
+#include "fighter/Joystick.hpp"
+#include "fighter/PlayerDirection.hpp"
+#include "state/Markers.hpp"
+#include "weapons/Boomerang.hpp"
+
+namespace game::test {
+namespace {
+
+using sf::Vec2;
+
+// Two scripted sticks, an idle red controller, a hand body at the origin and one weapon at a
+// time on its own object. Weightless unless a test says otherwise.
+struct ThrownRig : Sandbox {
+    LeftJoystick* left = nullptr;
+    RightJoystick* right = nullptr;
+    sf::GameObject* hand = nullptr;
+    ThrownRig() {
+        world().physics().setGravity({0, 0});
+        world().addComponent<sf::SoundPlayer>(object("SoundEffect"));
+        left = world().addBehaviour<LeftJoystick>(stickImages("Left Joystick"));
+        right = world().addBehaviour<RightJoystick>(stickImages("Right Joystick"));
+        world().addBehaviour<PlayerDirection>(object("bout2"))->setEnabled(false);
+        hand = object("Avant-bras");
+        auto* hb = world().addComponent<sf::RigidBody>(hand);
+        hb->bodyType = sf::BodyType::Static;
+    }
+    sf::GameObject* stickImages(const char* name) {
+        sf::GameObject* o = object(name);
+        world().addComponent<sf::ScreenImage>(o);
+        world().addComponent<sf::ScreenImage>(object("Knob", {}, o));
+        return o;
+    }
+    // A weapon object with a body and a box, inactive until `go`.
+    template <class W>
+    W* weapon(const char* name, Vec2 at = {}) {
+        sf::GameObject* o = object(name, at);
+        o->setActive(false);
+        o->setLayer(9);
+        o->tag = "arme";
+        world().addComponent<sf::RigidBody>(o)->bullet = true;
+        world().addComponent<sf::BoxCollider>(o)->setSize({0.3f, 0.3f});
+        auto* w = world().addBehaviour<W>(o);
+        w->isBlue = true;
+        w->leftJoystick = left;
+        w->rightJoystick = right;
+        return w;
+    }
+    void stick(std::optional<Vec2> v) { input().setScriptStick(0, v); }
+    void tickTo(const WeaponBase& w, int t) {
+        while (w.timeFirsAtt < t)
+            ticks(1);
+    }
+    // Pushes the stick for a few ticks after the weapon can be armed, then lets go.
+    void release(const WeaponBase& w, Vec2 aim = {1, 0}) {
+        tickTo(w, std::max(w.timeFirsAtt, 101));
+        stick(aim);
+        ticks(3);
+        stick(std::nullopt);
+        ticks(1);
+    }
+    static sf::Contact contact(sf::GameObject* other) {
+        sf::Contact c;
+        c.other = other;
+        return c;
+    }
+};
+
+// --- boomerang ---
+
+struct BoomerangRig : ThrownRig {
+    Boomerang* boom;
+    CollisionWeapon* hits;
+    BoomerangRig() {
+        boom = weapon<Boomerang>("Boot1", {0.5f, 0});
+        sf::GameObject* o = boom->owner();
+        auto* grab = world().addComponent<sf::HingeJoint>(o);
+        grab->connectedBody = hand->get<sf::RigidBody>();
+        boom->BoomGrab = grab;
+        boom->bras = hand;
+        boom->speed = 9;
+        boom->retrunspeed = 1.5f;
+        boom->NoBarsDamage = 1;
+        world().addBehaviour<teleportable>(o)->setEnabled(false);
+        hits = world().addBehaviour<CollisionWeapon>(o);
+        o->setActive(true);
+        o->get<sf::RigidBody>()->setMass(0.35f);
+        ticks(1);
+    }
+    sf::RigidBody* body() { return boom->owner()->get<sf::RigidBody>(); }
+    bool flying() { return !boom->held(); }
+};
+
+TEST(Boomerang, ThrowsAlongTheAimAndIsCaughtOnTheWayBack) {
+    BoomerangRig rig;
+    EXPECT_FALSE(rig.boom->owner()->get<teleportable>()->enabled());
+    rig.release(*rig.boom, {0, 1});
+    ASSERT_TRUE(rig.flying());
+    EXPECT_GT(rig.body()->velocity().y, 20);
+    EXPECT_TRUE(rig.boom->owner()->get<teleportable>()->enabled());
+    EXPECT_FLOAT_EQ(rig.hits->DAMAGE, 0.13f);
+    EXPECT_FLOAT_EQ(rig.hits->chocpowerWeapon, 13);
+    int flight = 0;
+    while (rig.flying() && flight < 400) {
+        rig.ticks(1);
+        ++flight;
+    }
+    ASSERT_LT(flight, 400) << "never came back";
+    EXPECT_GE(flight, 20);  // the release tick is its first tick of flight
+    EXPECT_EQ(rig.boom->timeToRetakeBoomerang, 0);
+    EXPECT_FLOAT_EQ(rig.hits->DAMAGE, 0.07f);
+    EXPECT_FLOAT_EQ(rig.hits->chocpowerWeapon, 11.5f);
+    EXPECT_FALSE(rig.boom->owner()->get<teleportable>()->enabled());
+    // Caught on its grip, not across a gap: it sits where the joint holds it.
+    EXPECT_LT((rig.boom->owner()->position().xy() - rig.hand->position().xy()).magnitude(), 0.6f);
+    // No cooldown: it can be thrown again at once.
+    rig.release(*rig.boom, {1, 0});
+    EXPECT_TRUE(rig.flying());
+}
+
+TEST(Boomerang, CannotBeCaughtBeforeItsTwentyFirstTickOfFlight) {
+    BoomerangRig rig;
+    rig.release(*rig.boom, {1, 0});
+    ASSERT_TRUE(rig.flying());
+    // Dropped right by the hand early in the flight: it stays free until the 21st tick.
+    rig.body()->setVelocity({0, 0});
+    for (int t = rig.boom->timeToRetakeBoomerang; t < 20; ++t) {
+        rig.body()->setPosition({0.3f, 0});
+        rig.body()->setVelocity({0, 0});
+        rig.ticks(1);
+        EXPECT_TRUE(rig.flying()) << "caught at flight tick " << rig.boom->timeToRetakeBoomerang;
+    }
+    rig.body()->setPosition({0.3f, 0});
+    rig.ticks(1);
+    EXPECT_FALSE(rig.flying());
+}
+
+TEST(Boomerang, PullGrowsOnALongFlightThatNeverComesBack) {
+    BoomerangRig rig;
+    rig.release(*rig.boom, {1, 0});
+    // Held far away: never within a squared distance of 25.
+    std::vector<float> factor;
+    for (int i = 0; i < 60; ++i) {
+        rig.body()->setPosition({30, 0});
+        rig.body()->setVelocity({0, 0});
+        rig.ticks(1);
+        factor.push_back(rig.boom->SpeedReturnFactor);
+    }
+    EXPECT_TRUE(rig.flying());
+    int t0 = rig.boom->timeToRetakeBoomerang;
+    EXPECT_NEAR(rig.boom->SpeedReturnFactor, 1 + 0.055f * static_cast<float>(t0 - 35), 1e-3f);
+    EXPECT_FLOAT_EQ(factor.front(), 1);
+}
+
+TEST(Boomerang, HitsPassThroughThenKickItHome) {
+    struct HitCase {
+        const char* what;
+        int layer;
+        const char* tag;
+        int recover;   // timeRecoverBoomerang after the hit
+        int impulses;  // how many kicks towards the hand the hit gives
+    };
+    const HitCase cases[] = {
+        {"a fighter", 11, "membre", 80, 1},
+        {"a weapon", 12, "arme", 40, 1},
+        {"a fighter's weapon part on a body layer", 11, "arme", 40, 2},
+        {"the ground", 10, "sol", 0, 0},
+    };
+    for (const HitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoomerangRig rig;
+        rig.release(*rig.boom, {1, 0});
+        rig.body()->setPosition({6, 0});
+        rig.body()->setVelocity({0, 0});
+        sf::GameObject* other = rig.object("Other", {6, 1});
+        other->setLayer(c.layer);
+        other->tag = c.tag;
+        rig.boom->ContactBegin(ThrownRig::contact(other));
+        EXPECT_EQ(rig.boom->timeRecoverBoomerang, c.recover);
+        EXPECT_EQ(rig.boom->owner()->layer(), c.impulses ? 20 : 9);
+        // The kick is an impulse towards the hand, applied in the next step.
+        rig.ticks(1);
+        const float kicks[] = {0.5f, -3, -7.5f};
+        EXPECT_LT(rig.body()->velocity().x, kicks[c.impulses] + 0.5f);
+        // Through everything for 18 ticks, then back on its own layer.
+        if (c.impulses) {
+            rig.ticks(16);
+            EXPECT_EQ(rig.boom->owner()->layer(), 20);
+            rig.ticks(2);
+            EXPECT_EQ(rig.boom->owner()->layer(), 9);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace game::test
