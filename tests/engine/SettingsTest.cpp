@@ -7,12 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sf::test {
 namespace {
@@ -125,6 +129,9 @@ TEST_F(SettingsTest, CorruptFilesAreSetAsideUnderFreshNames) {
         "{\"format\":1,\"floats\":{\"a\":1e300}}",     // does not fit a float
         "{\"format\":1,\"strings\":[]}",               // section of the wrong kind
         "{\"format\":1,\"ints\":{\"ok\":1},\"strings\":{\"b\":null}}",
+        "{\"format\":1,\"floats\":{\"a\":1e400}}",                           // beyond a double
+        "{\"format\":1,\"ints\":{\"a\":" + std::string(100000, '[') + "}}",  // deep
+        "{\"format\":1,\"ints\":{}}" + std::string(1 << 20, ' '),            // far too large
     };
     for (size_t i = 0; i < broken.size(); ++i) {
         SCOPED_TRACE(broken[i]);
@@ -146,24 +153,64 @@ TEST_F(SettingsTest, CorruptFilesAreSetAsideUnderFreshNames) {
         EXPECT_EQ(Read(path + ".corrupt-" + std::to_string(i + 1)), broken[i]);
 }
 
-TEST_F(SettingsTest, UnreadableFileIsSetAsideAndFreeNamesAreFound) {
-    Write(path + ".corrupt-1", "older");
-    fs::create_directory(path);  // a folder where the file should be cannot be read
-    Settings s(path);
-    EXPECT_EQ(s.setAside(), path + ".corrupt-2");
-    EXPECT_TRUE(fs::is_directory(path + ".corrupt-2"));
-    EXPECT_EQ(Read(path + ".corrupt-1"), "older");
-    EXPECT_TRUE(s.save());
+// A file that cannot be read may still be the player's (a permission mistake, a link to a
+// device): it is reported, left exactly where it is, and never written over.
+TEST_F(SettingsTest, UnreadableFileIsLeftInPlaceAndNeverOverwritten) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> intact;
+    };
+    const std::string stored = R"({"format":1,"ints":{"owned":5}})";
+    std::vector<Case> cases = {
+        {"a folder", [&] { fs::create_directory(path); }, [&] { return fs::is_directory(path); }},
+        {"a FIFO (would block a plain read)", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         [&] { return fs::is_fifo(path); }},
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", path); },
+         [&] { return fs::is_symlink(path) && fs::read_symlink(path) == "/dev/zero"; }},
+    };
+    if (geteuid() != 0)  // permissions do not stop root
+        cases.push_back({"a file without read permission",
+                         [&] {
+                             Write(path, stored);
+                             fs::permissions(path, fs::perms::none);
+                         },
+                         [&] {
+                             fs::permissions(path, fs::perms::owner_read);
+                             return Read(path) == stored;
+                         }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        std::error_code ec;
+        fs::remove_all(path, ec);
+        c.make();
+        Settings s(path);
+        EXPECT_TRUE(s.readOnly());
+        EXPECT_TRUE(s.setAside().empty());
+        EXPECT_TRUE(logged(path, "left as it is"));
+        s.setInt("volume", 3);  // the game runs on in memory
+        EXPECT_EQ(s.getInt("volume", 0), 3);
+        EXPECT_FALSE(s.save());
+        EXPECT_TRUE(c.intact());
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    }
 }
 
-TEST_F(SettingsTest, StaleTempFileIsIgnoredThenReplaced) {
+TEST_F(SettingsTest, StaleTempFilesAreClearedAtStart) {
     Write(path, R"({"format":1,"ints":{"kept":7}})");
     Write(path + ".tmp", "half a file from a crash");
+    Write(path + ".tmp-a1B2c3", "half a file from another crash");
+    Write(path + ".tmpfile-of-someone-else", "not ours");
     Settings s(path);
     EXPECT_TRUE(s.setAside().empty());
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_FALSE(fs::exists(path + ".tmp-a1B2c3"));
+    EXPECT_TRUE(fs::exists(path + ".tmpfile-of-someone-else"));
     EXPECT_EQ(s.getInt("kept", 0), 7);
     s.setInt("new", 8);
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    for (auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().string().find(".tmp-"), std::string::npos) << e.path();
     Settings again(path);
     EXPECT_EQ(again.getInt("kept", 0), 7);
     EXPECT_EQ(again.getInt("new", 0), 8);
@@ -174,6 +221,23 @@ TEST_F(SettingsTest, StaleTempFileIsIgnoredThenReplaced) {
     Settings lone(path);
     EXPECT_FALSE(lone.has("x"));
     EXPECT_TRUE(lone.setAside().empty());
+}
+
+// Two windows of the game on one data folder: each save keeps what the other saved.
+TEST_F(SettingsTest, TwoInstancesKeepEachOthersKeys) {
+    Settings a(path), b(path);
+    a.setInt("unlockedInA", 1);
+    b.setInt("unlockedInB", 2);
+    a.setFloat("volume", 0.5f);   // a's later save keeps b's key
+    b.setFloat("volume", 0.25f);  // the same key: the last save wins
+    Settings reader(path);
+    EXPECT_EQ(reader.getInt("unlockedInA", 0), 1);
+    EXPECT_EQ(reader.getInt("unlockedInB", 0), 2);
+    EXPECT_EQ(reader.getFloat("volume", 0), 0.25f);
+    // A key the other removed is not brought back by a save of something else.
+    b.remove("unlockedInA");
+    a.setInt("other", 3);
+    EXPECT_FALSE(Settings(path).has("unlockedInA"));
 }
 
 TEST_F(SettingsTest, SaveIntoAFolderThatCannotExistFailsCleanly) {

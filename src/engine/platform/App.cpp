@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Log.hpp"
 
@@ -72,6 +74,21 @@ std::string UserDataDir() {
     std::string dir = path;
     SDL_free(path);
     return dir;
+}
+
+std::string UserCacheDir() {
+    std::string base;
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && x[0] == '/') {
+        base = x;
+    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        base = std::string(home) + "/.cache";
+    } else {
+        return {};
+    }
+    std::string dir = base + "/stickfray";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return ec ? std::string() : dir;
 }
 
 }  // namespace sf

@@ -1,8 +1,6 @@
 #include "engine/platform/Settings.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -14,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/Files.hpp"
 
 namespace sf {
 
@@ -32,42 +31,24 @@ bool Exists(const std::string& p) {
     return lstat(p.c_str(), &st) == 0;
 }
 
-std::string DirOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+// A settings file is a few hundred bytes; anything this large is not one.
+constexpr size_t kMaxBytes = 1u << 20;
+// Settings are two levels deep; a little room for hand edits.
+constexpr int kMaxDepth = 8;
 
-// Reads the whole file; on failure returns false with errno-style reason in `err`.
-bool ReadFile(const std::string& path, std::string& out, int& err) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        err = errno;
-        return false;
-    }
-    char buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    bool ok = !std::ferror(f);
-    err = ok ? 0 : errno;
-    std::fclose(f);
-    return ok;
+// A value for a message: short, whatever it holds.
+std::string Shown(const Json& v) {
+    std::string s = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
 }
-
-struct Parsed {
-    std::map<std::string, int> ints;
-    std::map<std::string, float> floats;
-    std::map<std::string, std::string> strings;
-};
 
 // Empty on success, else what is wrong with the document.
-std::string Parse(const Json& j, Parsed& out) {
+std::string Parse(const Json& j, SettingsValues& out) {
     if (!j.is_object()) return "is not a JSON object";
     auto format = j.find("format");
     if (format == j.end() || !format->is_number_integer()) return "has no format number";
     if (*format != kFormat)
-        return "has format " + format->dump() + ", not " + std::to_string(kFormat);
+        return "has format " + Shown(*format) + ", not " + std::to_string(kFormat);
     auto section = [&](const char* name) -> const Json* {
         auto it = j.find(name);
         return it == j.end() ? nullptr : &*it;
@@ -79,7 +60,7 @@ std::string Parse(const Json& j, Parsed& out) {
                         (v.is_number_unsigned()
                              ? v.get<uint64_t>() <= INT_MAX
                              : v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX);
-            if (!fits) return "has int \"" + key + "\" = " + v.dump();
+            if (!fits) return "has int \"" + key + "\" = " + Shown(v);
             out.ints[key] = v.get<int>();
         }
     }
@@ -88,14 +69,14 @@ std::string Parse(const Json& j, Parsed& out) {
         for (auto& [key, v] : s->items()) {
             double d = v.is_number() ? v.get<double>() : static_cast<double>(NAN);
             if (!(std::fabs(d) <= static_cast<double>(FLT_MAX)))
-                return "has float \"" + key + "\" = " + v.dump();
+                return "has float \"" + key + "\" = " + Shown(v);
             out.floats[key] = static_cast<float>(d);
         }
     }
     if (const Json* s = section("strings")) {
         if (!s->is_object()) return "has \"strings\" that is not an object";
         for (auto& [key, v] : s->items()) {
-            if (!v.is_string()) return "has string \"" + key + "\" = " + v.dump();
+            if (!v.is_string()) return "has string \"" + key + "\" = " + Shown(v);
             out.strings[key] = v.get<std::string>();
         }
     }
@@ -119,31 +100,40 @@ Settings::Settings(std::string path) : path_(std::move(path)) {
     load();
 }
 
-void Settings::load() {
-    if (path_.empty()) return;
-    std::string text, problem;
-    int err = 0;
-    if (!ReadFile(path_, text, err)) {
-        if (err == ENOENT || err == ENOTDIR) return;  // nothing stored yet
-        problem = "cannot be read (" + ErrnoText(err) + ")";
-    } else {
-        Json j = Json::parse(text, nullptr, false);
-        Parsed p;
-        problem = j.is_discarded() ? "is not valid JSON" : Parse(j, p);
-        if (problem.empty()) {
-            ints_ = std::move(p.ints);
-            floats_ = std::move(p.floats);
-            strings_ = std::move(p.strings);
-            // One key has one type: a later section wins over an earlier one.
-            for (auto& [k, v] : strings_) {
-                ints_.erase(k);
-                floats_.erase(k);
-            }
-            for (auto& [k, v] : floats_)
-                ints_.erase(k);
-            return;
-        }
+Settings::Disk Settings::readDisk(SettingsValues& out, std::string& problem) const {
+    std::string text, why;
+    switch (ReadOutsideFile(path_, kMaxBytes, text, why)) {
+        case FileRead::Missing:
+            return Disk::Missing;
+        case FileRead::NotRegular:
+        case FileRead::Unreadable:
+            problem = why;
+            return Disk::Unreadable;
+        case FileRead::TooLarge:
+            problem = why + ", too large for a settings file";
+            return Disk::Broken;
+        case FileRead::Done:
+            break;
     }
+    Json j;
+    JsonProblem jp;
+    if (!ParseOutsideJson(text, kMaxDepth, false, j, jp)) {
+        problem = "is not valid JSON (" + jp.str() + ")";
+        return Disk::Broken;
+    }
+    problem = Parse(j, out);
+    if (!problem.empty()) return Disk::Broken;
+    // One key has one type: a later section wins over an earlier one.
+    for (auto& [k, v] : out.strings) {
+        out.ints.erase(k);
+        out.floats.erase(k);
+    }
+    for (auto& [k, v] : out.floats)
+        out.ints.erase(k);
+    return Disk::Read;
+}
+
+void Settings::setAsideBroken(const std::string& problem) {
     for (int n = 1; n <= kMaxSetAside; ++n) {
         std::string aside = path_ + ".corrupt-" + std::to_string(n);
         if (Exists(aside)) continue;
@@ -159,6 +149,34 @@ void Settings::load() {
     }
     LogWarning("settings: " + path_ + " " + problem + ", and there is no free name to move it " +
                "to; starting with defaults");
+}
+
+void Settings::load() {
+    if (path_.empty()) return;
+    // Exclusive: a file set aside here is the very file that was read, and no other
+    // instance is writing a temporary file while stale ones are cleared.
+    FileLock lock(path_, FileLock::Exclusive);
+    if (lock.held()) RemoveStaleTemporaries(path_);
+    SettingsValues p;
+    std::string problem;
+    switch (readDisk(p, problem)) {
+        case Disk::Missing:
+            return;  // nothing stored yet
+        case Disk::Unreadable:
+            // Perhaps the player's own file behind wrong permissions: never replace it.
+            readOnly_ = true;
+            LogWarning("settings: " + path_ + " " + problem +
+                       "; left as it is, starting with defaults and saving nothing");
+            return;
+        case Disk::Broken:
+            setAsideBroken(problem);
+            return;
+        case Disk::Read:
+            break;
+    }
+    ints_ = std::move(p.ints);
+    floats_ = std::move(p.floats);
+    strings_ = std::move(p.strings);
 }
 
 bool Settings::has(const std::string& key) const {
@@ -180,76 +198,98 @@ std::string Settings::getString(const std::string& key, const std::string& absen
     return it == strings_.end() ? absent : it->second;
 }
 
-void Settings::setInt(const std::string& key, int v) {
+bool Settings::setInt(const std::string& key, int v) {
     floats_.erase(key);
     strings_.erase(key);
     ints_[key] = v;
-    save();
+    changed_.insert(key);
+    return save();
 }
 
-void Settings::setFloat(const std::string& key, float v) {
+bool Settings::setFloat(const std::string& key, float v) {
     if (!std::isfinite(v)) {
         LogWarning("settings: not storing \"" + key + "\": the value is not a finite number");
-        return;
+        return false;
     }
     ints_.erase(key);
     strings_.erase(key);
     floats_[key] = v;
-    save();
+    changed_.insert(key);
+    return save();
 }
 
-void Settings::setString(const std::string& key, const std::string& v) {
+bool Settings::setString(const std::string& key, const std::string& v) {
     ints_.erase(key);
     floats_.erase(key);
     strings_[key] = v;
-    save();
+    changed_.insert(key);
+    return save();
 }
 
-void Settings::remove(const std::string& key) {
-    size_t gone = ints_.erase(key) + floats_.erase(key) + strings_.erase(key);
-    if (gone) save();
+bool Settings::remove(const std::string& key) {
+    // Saved even when this instance did not hold it: another one may have stored it.
+    ints_.erase(key);
+    floats_.erase(key);
+    strings_.erase(key);
+    changed_.insert(key);
+    return save();
 }
 
 bool Settings::save() {
     if (path_.empty()) return true;
+    if (readOnly_) {
+        if (!warnedReadOnly_)
+            LogWarning("settings: not saving to " + path_ +
+                       ", which could not be read at start; the values stay in memory");
+        warnedReadOnly_ = true;
+        return false;
+    }
+    // Read, merge and write under the lock: another instance of the game on this folder may
+    // have saved keys of its own since this one started, and they are kept. Keys this
+    // instance changed win; the file is replaced whole, never written in place.
+    FileLock lock(path_, FileLock::Exclusive);
+    SettingsValues disk;
+    std::string problem;
+    switch (readDisk(disk, problem)) {
+        case Disk::Read:
+            // Keys this instance changed win; the others are the file's.
+            for (const std::string& k : changed_) {
+                disk.ints.erase(k);
+                disk.floats.erase(k);
+                disk.strings.erase(k);
+                if (auto i = ints_.find(k); i != ints_.end()) disk.ints[k] = i->second;
+                if (auto f = floats_.find(k); f != floats_.end()) disk.floats[k] = f->second;
+                if (auto v = strings_.find(k); v != strings_.end()) disk.strings[k] = v->second;
+            }
+            break;
+        case Disk::Unreadable:
+            LogWarning("settings: could not save " + path_ + ": it " + problem +
+                       "; the values stay in memory");
+            return false;
+        case Disk::Broken:
+            setAsideBroken(problem);
+            [[fallthrough]];
+        case Disk::Missing:
+            // Nothing to keep on disk: everything this instance holds is written.
+            disk.ints = ints_;
+            disk.floats = floats_;
+            disk.strings = strings_;
+            break;
+    }
     Json floats = Json::object();
-    for (const auto& [k, v] : floats_)
+    for (const auto& [k, v] : disk.floats)
         floats[k] = Tidy(v);
-    Json j = {{"format", kFormat}, {"ints", ints_}, {"floats", floats}, {"strings", strings_}};
+    Json j = {
+        {"format", kFormat}, {"ints", disk.ints}, {"floats", floats}, {"strings", disk.strings}};
     // Bytes that are not UTF-8 cannot go into JSON as they are: they are stored replaced.
     const std::string text = j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    const std::string tmp = path_ + ".tmp";
-    auto fail = [&](const std::string& what, int err) {
-        LogWarning("settings: could not save " + path_ + ": " + what + " (" + ErrnoText(err) +
-                   "); the values stay in memory");
-        std::remove(tmp.c_str());
+    std::string error;
+    if (!WriteFileAtomically(path_, text, error)) {
+        LogWarning("settings: could not save " + path_ + ": " + error +
+                   "; the values stay in memory");
         return false;
-    };
-
-    // A temporary file left by a crash is stale: start it afresh.
-    if (std::remove(tmp.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR)
-        return fail("removing " + tmp, errno);
-    FILE* f = std::fopen(tmp.c_str(), "wbx");
-    if (!f) return fail("creating " + tmp, errno);
-    bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    written = written && std::fflush(f) == 0;
-    written = written && fsync(fileno(f)) == 0;
-    int err = errno;
-    if (std::fclose(f) != 0 && written) {
-        written = false;
-        err = errno;
     }
-    if (!written) return fail("writing " + tmp, err);
-    if (std::rename(tmp.c_str(), path_.c_str()) != 0) return fail("renaming " + tmp, errno);
-
-    // The rename itself reaches the disk only with the folder.
-    const std::string dir = DirOf(path_);
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return fail("opening " + dir, errno);
-    bool synced = fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync folders
-    err = errno;
-    close(fd);
-    if (!synced) return fail("syncing " + dir, err);
+    changed_.clear();
     return true;
 }
 
