@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/DataCheckRun.hpp"
 #include "app/Match.hpp"
 #include "app/Report.hpp"
 #include "app/RoundWatch.hpp"
@@ -29,6 +30,7 @@ int RunHeadless(const Options& o, std::ostream& out) {
     sf::AssetDirSearch assets = sf::FindAssetDir(o.assetsDir);
     if (!assets.found()) return Fail(assets.error, assets.exitCode);
     std::string error;
+    if (!DataCheckedAtStart(assets.dir, error)) return Fail(error, 3);
     int code = 0;
     ScriptInput script;
     if (!o.inputFile.empty() && !script.load(o.inputFile, error)) return Fail(error, 2);

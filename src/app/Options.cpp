@@ -27,6 +27,9 @@ std::string UsageText() {
            "options:\n"
            "  --help                 show this text\n"
            "  --version              show the version and the commit it was built from\n"
+           "  --check-data [DIR]     build every scene and template of the game's data (DIR,\n"
+           "                         else as --assets finds it) and report what is broken;\n"
+           "                         exit code 3 when anything is\n"
            "  --headless             run without a window\n"
            "  --ticks N              headless: physics ticks to run (default 3000)\n"
            "  --seed S               seed of the run's random draws (default 1)\n"
@@ -95,6 +98,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--check-data") {
+            o.checkData = true;
+            if (i + 1 < args.size() && args[i + 1].compare(0, 2, "--") != 0) {
+                o.assetsDir = args[++i];
+                if (o.assetsDir.empty()) {
+                    error = "--check-data takes a folder";
+                    return std::nullopt;
+                }
+            }
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--ticks") {

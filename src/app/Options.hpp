@@ -15,6 +15,9 @@ enum class Mode { Duel, Cpu, Demo };
 struct Options {
     bool help = false;
     bool version = false;
+    // --check-data [DIR]: check every file of the game's data (DIR, else --assets or the
+    // usual place) and exit.
+    bool checkData = false;
     bool headless = false;
     int64_t ticks = -1;  // headless: ticks to run (-1: default)
     uint64_t seed = 1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataCheckRun.hpp"
 #include "app/WindowPlay.hpp"
 #include "engine/Engine.hpp"
 #include "engine/audio/SdlAudioDevice.hpp"
@@ -88,6 +89,10 @@ int RunWindow(const Options& o) {
     if (!assets.found()) {
         std::fprintf(stderr, "stickfray: %s\n", assets.error.c_str());
         return assets.exitCode;
+    }
+    if (std::string error; !DataCheckedAtStart(assets.dir, error)) {
+        std::fprintf(stderr, "stickfray: %s\n", error.c_str());
+        return 3;
     }
     sf::SdlInput::SetHints();
     // The window's class names the desktop entry, so the desktop shows the entry's icon.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/BuildInfo.hpp"
+#include "app/DataCheckRun.hpp"
 #include "app/Headless.hpp"
 #include "app/Options.hpp"
 #include "app/RegisterGame.hpp"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     app::RegisterGameTypes();
+    if (opts->checkData) return app::RunDataCheck(*opts);
     if (opts->headless) return app::RunHeadless(*opts);
     return app::RunWindow(*opts);
 }

@@ -2,6 +2,7 @@
 // with parameters and overrides, references, and the phases of loading.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <filesystem>
@@ -244,6 +245,82 @@ TEST_F(AssetsTest, BrokenDataNamesTheFileTheObjectAndTheField) {
         if (c.field) {
             EXPECT_NE(message.find(std::string("field '") + c.field), std::string::npos) << message;
         }
+    }
+}
+
+// Damaged or hostile data of every file kind: the loader's own message, never a crash.
+TEST_F(AssetsTest, HostileDataGivesTheFilesOwnMessage) {
+    struct Case {
+        const char* what;
+        const char* file;  // written (relative to the data folder)
+        std::string text;
+        const char* expect;  // the message starts with it
+        const char* field;   // the message names it, or null
+    };
+    const std::string scene = R"({"format": 1, "objects": [{"name": "A"}]})";
+    std::string deep = R"({"format": 1, "objects": [)";
+    for (int i = 0; i < 20000; ++i)
+        deep += R"({"name": "n", "children": [)";
+    const std::vector<Case> cases = {
+        {"layers as a list", "project.json", R"({"format": 1, "scenes": ["first"], "layers": []})",
+         "project.json", "layers"},
+        {"collisions as a list", "project.json",
+         R"({"format": 1, "scenes": ["first"], "physics": {"collisions": [1]}})", "project.json",
+         "physics.collisions"},
+        {"links as a list", "project.json", R"({"format": 1, "scenes": ["first"], "links": ["x"]})",
+         "project.json", "links"},
+        {"endless solver iterations", "project.json",
+         R"({"format": 1, "scenes": ["first"], "physics": {"velocityIterations": 2147483647}})",
+         "project.json", "physics.velocityIterations"},
+        {"art as a list", "art/a.json", R"({"format": 1, "art": [1]})", "art", "art"},
+        {"clips as a list", "sounds/a.json", R"({"format": 1, "clips": [1]})", "sounds", "clips"},
+        {"music as a list", "sounds/a.json", R"({"format": 1, "music": [1]})", "sounds", "music"},
+        {"a number beyond a double", "scenes/first.json",
+         R"({"format": 1, "objects": [{"name": "A", "rotation": 1e400}]})",
+         "scenes/first.json:1:", nullptr},
+        {"a name that is a number", "scenes/first.json",
+         R"({"format": 1, "objects": [{"template": "crate", "name": 5}]})", "scenes/first.json",
+         "name"},
+        {"children nested 20,000 deep", "scenes/first.json", deep, "scenes/first.json:1:", nullptr},
+        {"a template outside the data folder", "scenes/first.json",
+         R"({"format": 1, "objects": [{"template": "../project"}]})", "scenes/first.json",
+         "template"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root);
+        write("project.json", kProject);
+        write("scenes/first.json", scene);
+        write("templates/crate.json", kCrate);
+        write(c.file, c.text);
+        std::string message;
+        try {
+            AssetLibrary library(root.string());
+            library.validateScene("first");
+        } catch (const AssetError& e) {
+            message = e.what();
+        }
+        ASSERT_FALSE(message.empty()) << "loaded without complaint";
+        EXPECT_EQ(message.rfind(c.expect, 0), 0u) << message;
+        if (c.field) {
+            EXPECT_NE(message.find(std::string("field '") + c.field), std::string::npos) << message;
+        }
+    }
+    // A template whose root is a list, and one that is a FIFO (it must not block the start).
+    fs::remove_all(root);
+    write("project.json", kProject);
+    write("scenes/first.json", R"({"format": 1, "objects": [{"template": "crate"}]})");
+    write("templates/crate.json", R"({"format": 1, "root": [{"name": "Crate"}]})");
+    AssetLibrary library(root.string());
+    EXPECT_THROW(library.validateScene("first"), AssetError);
+    fs::remove(root / "templates/crate.json");
+    ASSERT_EQ(mkfifo((root / "templates/crate.json").c_str(), 0600), 0);
+    try {
+        AssetLibrary again(root.string());
+        again.validateScene("first");
+        ADD_FAILURE() << "a FIFO loaded";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
     }
 }
 

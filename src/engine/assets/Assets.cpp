@@ -15,6 +15,20 @@ namespace fs = std::filesystem;
 namespace sf {
 
 namespace {
+// Every error of the JSON library a check missed still becomes the file's message.
+template <class F>
+auto Guard(const std::string& file, F&& fn) -> decltype(fn()) {
+    try {
+        return fn();
+    } catch (const AssetError&) {
+        throw;
+    } catch (const nlohmann::json::exception& e) {
+        std::string what = e.what();
+        size_t p = what.find("] ");
+        throw AssetError(file + ": " + (p == std::string::npos ? what : what.substr(p + 2)));
+    }
+}
+
 std::vector<std::string> JsonFilesIn(const std::string& dir) {
     std::vector<std::string> out;
     std::error_code ec;
@@ -72,9 +86,9 @@ SynthLayer ReadLayer(const Json& j, const Where& w) {
 
 AssetLibrary::AssetLibrary(std::string root) : root_(std::move(root)) {
     RegisterEngineTypes(Types());
-    loadProject();
-    loadArt();
-    loadSounds();
+    Guard("project.json", [&] { loadProject(); });
+    Guard("art", [&] { loadArt(); });
+    Guard("sounds", [&] { loadSounds(); });
 }
 
 namespace {
@@ -133,22 +147,20 @@ void AssetLibrary::loadProject() {
     CheckKeys(d.json,
               {"format", "scenes", "firstScene", "sortingLayers", "layers", "physics", "links"}, w);
     const Json& j = d.json;
-    if (!j.contains("scenes") || !j["scenes"].is_array())
-        w.with("scenes").fail("expected a list of scene names");
-    for (auto& s : j["scenes"])
+    if (!j.contains("scenes")) w.with("scenes").fail("expected a list of scene names");
+    for (auto& s : GetArray(j["scenes"], w.with("scenes")))
         project_.scenes.push_back(GetString(s, w.with("scenes")));
     project_.firstScene = project_.scenes.empty() ? "" : project_.scenes.front();
     if (j.contains("firstScene"))
         project_.firstScene = GetString(j["firstScene"], w.with("firstScene"));
     if (j.contains("sortingLayers"))
-        for (auto& s : j["sortingLayers"])
+        for (auto& s : GetArray(j["sortingLayers"], w.with("sortingLayers")))
             project_.sortingLayers.push_back(GetString(s, w.with("sortingLayers")));
     if (project_.sortingLayers.empty()) project_.sortingLayers.push_back("Default");
     if (j.contains("layers")) {
-        for (auto it = j["layers"].begin(); it != j["layers"].end(); ++it) {
-            int n = std::atoi(it.key().c_str());
-            if (n < 0 || n > 31 || std::to_string(n) != it.key())
-                w.with("layers").fail("layer numbers are 0..31");
+        const Json& layers = GetObject(j["layers"], w.with("layers"));
+        for (auto it = layers.begin(); it != layers.end(); ++it) {
+            int n = GetLayerKey(it.key(), w.with("layers"));
             project_.layerNames[n] = GetString(it.value(), w.with("layers." + it.key()));
         }
     }
@@ -158,31 +170,34 @@ void AssetLibrary::loadProject() {
         CheckKeys(p, {"gravity", "velocityIterations", "positionIterations", "collisions"}, pw);
         if (p.contains("gravity"))
             project_.physics.gravity = GetVec2(p["gravity"], pw.with("gravity"));
-        if (p.contains("velocityIterations"))
-            project_.physics.velocityIterations =
-                GetInt(p["velocityIterations"], pw.with("velocityIterations"));
-        if (p.contains("positionIterations"))
-            project_.physics.positionIterations =
-                GetInt(p["positionIterations"], pw.with("positionIterations"));
+        // Box2D's step is linear in these: past a hundred a step takes seconds.
+        auto iterations = [&](const char* k, int& v) {
+            if (!p.contains(k)) return;
+            v = GetInt(p[k], pw.with(k));
+            if (v < 1 || v > 100) pw.with(k).fail("iterations are 1..100");
+        };
+        iterations("velocityIterations", project_.physics.velocityIterations);
+        iterations("positionIterations", project_.physics.positionIterations);
         if (p.contains("collisions")) {
             // Each layer lists the layers it meets; the matrix is made symmetric.
             project_.physics.matrix.fill(0);
-            for (auto it = p["collisions"].begin(); it != p["collisions"].end(); ++it) {
-                int n = std::atoi(it.key().c_str());
-                if (n < 0 || n > 31 || std::to_string(n) != it.key())
-                    pw.with("collisions").fail("layer numbers are 0..31");
-                for (auto& m : it.value()) {
-                    int k = GetInt(m, pw.with("collisions." + it.key()));
-                    if (k < 0 || k > 31)
-                        pw.with("collisions." + it.key()).fail("layer numbers are 0..31");
+            const Json& c = GetObject(p["collisions"], pw.with("collisions"));
+            for (auto it = c.begin(); it != c.end(); ++it) {
+                int n = GetLayerKey(it.key(), pw.with("collisions"));
+                Where lw = pw.with("collisions." + it.key());
+                for (auto& m : GetArray(it.value(), lw)) {
+                    int k = GetInt(m, lw);
+                    if (k < 0 || k > 31) lw.fail("layer numbers are 0..31");
                     project_.physics.setCollides(n, k, true);
                 }
             }
         }
     }
-    if (j.contains("links"))
-        for (auto it = j["links"].begin(); it != j["links"].end(); ++it)
+    if (j.contains("links")) {
+        const Json& links = GetObject(j["links"], w.with("links"));
+        for (auto it = links.begin(); it != links.end(); ++it)
             project_.links[it.key()] = GetString(it.value(), w.with("links." + it.key()));
+    }
 }
 
 void AssetLibrary::loadArt() {
@@ -200,7 +215,8 @@ void AssetLibrary::loadArt() {
             CheckKeys(d.json, {"format", "art"}, w);
             built = std::make_shared<std::map<std::string, ArtPtr>>();
             if (d.json.contains("art"))
-                for (auto it = d.json["art"].begin(); it != d.json["art"].end(); ++it) {
+                for (auto it = GetObject(d.json["art"], w.with("art")).begin();
+                     it != d.json["art"].end(); ++it) {
                     auto a = std::make_shared<Art>(ReadArt(it.value(), w.with("art." + it.key())));
                     a->name = it.key();
                     (*built)[it.key()] = a;
@@ -223,7 +239,8 @@ void AssetLibrary::loadSounds() {
         Where w{rel, "", ""};
         CheckKeys(d.json, {"format", "clips", "music"}, w);
         if (d.json.contains("clips")) {
-            for (auto it = d.json["clips"].begin(); it != d.json["clips"].end(); ++it) {
+            for (auto it = GetObject(d.json["clips"], w.with("clips")).begin();
+                 it != d.json["clips"].end(); ++it) {
                 Where cw = w.with("clips." + it.key());
                 if (clipIds_.count(it.key())) cw.fail("clip name used twice");
                 const Json& c = it.value();
@@ -242,7 +259,8 @@ void AssetLibrary::loadSounds() {
             }
         }
         if (d.json.contains("music")) {
-            for (auto it = d.json["music"].begin(); it != d.json["music"].end(); ++it) {
+            for (auto it = GetObject(d.json["music"], w.with("music")).begin();
+                 it != d.json["music"].end(); ++it) {
                 Where mw = w.with("music." + it.key());
                 if (clipIds_.count(it.key())) mw.fail("clip name used twice");
                 const Json& m = it.value();
@@ -317,11 +335,31 @@ void AssetLibrary::loadClips(Audio& audio) const {
     }
 }
 
+namespace {
+// A name of data that is a path inside its folder: no way out of it, nothing hidden.
+bool SafeName(const std::string& name) {
+    if (name.empty() || name.size() > 200 || name[0] == '/') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        std::string part = name.substr(start, slash == std::string::npos ? slash : slash - start);
+        if (part.empty() || part[0] == '.') return false;
+        for (char c : part)
+            if (static_cast<unsigned char>(c) < 0x20 || c == '\\') return false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+}  // namespace
+
 bool AssetLibrary::hasTemplate(const std::string& name) const {
+    if (!SafeName(name)) return false;
     std::error_code ec;
     return fs::exists(fs::path(root_) / "templates" / (name + ".json"), ec);
 }
 bool AssetLibrary::hasScene(const std::string& name) const {
+    if (!SafeName(name)) return false;
     std::error_code ec;
     return fs::exists(fs::path(root_) / "scenes" / (name + ".json"), ec);
 }
@@ -358,7 +396,8 @@ int AssetLibrary::sceneIndexForName(const std::string& name) const {
 void AssetLibrary::buildScene(World& world, Scene& scene, const std::string& name) {
     if (!hasScene(name)) throw AssetError("scenes/" + name + ".json: no such scene");
     Builder b(*this, world, &scene);
-    b.buildSceneFile("scenes/" + name + ".json");
+    std::string file = "scenes/" + name + ".json";
+    Guard(file, [&] { b.buildSceneFile(file); });
 }
 
 GameObject* AssetLibrary::instantiate(World& world, const std::string& templateName,
@@ -392,7 +431,8 @@ GameObject* AssetLibrary::instantiate(World& world, const std::string& templateN
                 }
             }
         }
-        return b.buildTemplateInstance(templateName, parent, params);
+        return Guard("templates/" + templateName + ".json",
+                     [&] { return b.buildTemplateInstance(templateName, parent, params); });
     } catch (const AssetError& e) {
         // A round must not die on a broken template: nothing of it stays.
         LogError(std::string("template not built: ") + e.what());
@@ -401,7 +441,21 @@ GameObject* AssetLibrary::instantiate(World& world, const std::string& templateN
     }
 }
 
-void AssetLibrary::validateScene(const std::string& name) {
+namespace {
+void Collect(const std::vector<GameObject*>& roots, AssetLibrary::Checked* out) {
+    if (!out) return;
+    std::vector<const GameObject*> todo(roots.begin(), roots.end());
+    while (!todo.empty()) {
+        const GameObject* o = todo.back();
+        todo.pop_back();
+        out->names.push_back(o->name);
+        out->paths.push_back(o->path());
+        todo.insert(todo.end(), o->children().begin(), o->children().end());
+    }
+}
+}  // namespace
+
+void AssetLibrary::validateScene(const std::string& name, Checked* out) {
     PhysicsWorld physics(project_.physics);
     Services s;
     s.physics = &physics;
@@ -409,17 +463,20 @@ void AssetLibrary::validateScene(const std::string& name) {
     World w(s);
     Scene scene;
     buildScene(w, scene, name);
+    Collect(scene.roots, out);
 }
 
-void AssetLibrary::validateTemplate(const std::string& name) {
+void AssetLibrary::validateTemplate(const std::string& name, Checked* out) {
     PhysicsWorld physics(project_.physics);
     Services s;
     s.physics = &physics;
     s.scenes = this;
     World w(s);
     Builder b(*this, w, const_cast<Scene*>(&w.activeScene()));
-    b.setStandalone(true);
-    b.buildTemplateInstance(name, nullptr);
+    b.setStandalone(true, out ? &out->openReferences : nullptr);
+    GameObject* root = Guard("templates/" + name + ".json",
+                             [&] { return b.buildTemplateInstance(name, nullptr); });
+    if (root) Collect({root}, out);
 }
 
 }  // namespace sf

@@ -73,10 +73,19 @@ class AssetLibrary : public SceneSource {
         return it == project_.links.end() ? std::string() : it->second;
     }
 
-    // Builds a scene or template into a throwaway world to check it (the asset test). A
-    // template on its own leaves the references to the scene around it unchecked.
-    void validateScene(const std::string& name);
-    void validateTemplate(const std::string& name);
+    // Builds a scene or template into a throwaway world to check it. A template on its own
+    // leaves the references to the scene around it open; `out` receives them, with the name
+    // and path of every object built.
+    struct Checked {
+        std::vector<std::string> names, paths;
+        struct Reference {
+            std::string path;   // as written ("@Perso", "/Perso/Tete#1")
+            std::string where;  // file, object and field
+        };
+        std::vector<Reference> openReferences;
+    };
+    void validateScene(const std::string& name, Checked* out = nullptr);
+    void validateTemplate(const std::string& name, Checked* out = nullptr);
 
     // Parsed file contents, cached (json kept opaque to users of this header).
     struct Doc;

@@ -23,6 +23,12 @@ void CheckObjectKeys(const Json& j, const Where& w) {
             w.with(it.key()).fail("unknown field");
 }
 
+int ReadLayer(const Json& j, const Where& w) {
+    int l = GetInt(j, w);
+    if (l < 0 || l > 31) w.fail("layer numbers are 0..31");
+    return l;
+}
+
 // A whole number written as text ("2" of "colliders": {"2": ...} or "Type#1"); false when it
 // is not one.
 bool ParseIndex(const std::string& s, size_t& out) {
@@ -84,9 +90,7 @@ void SubstituteObject(Json& j, const Json& params, const std::string& file,
         return;
     }
     if (j.contains("name")) Substitute(j["name"], params, Where{file, parentPath, "name"});
-    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
-                       : j.contains("template")                    ? std::string("?")
-                                                                   : std::string("Object");
+    std::string name = KeyText(j, "name", j.contains("template") ? "?" : "Object");
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
@@ -105,9 +109,7 @@ void SubstituteObject(Json& j, const Json& params, const std::string& file,
                 }
                 if (b.contains("type"))
                     Substitute(b["type"], params, Where{file, path, slot + ".type"});
-                std::string type = b.contains("type") && b["type"].is_string()
-                                       ? b["type"].get<std::string>()
-                                       : slot;
+                std::string type = KeyText(b, "type", slot);
                 for (auto f = b.begin(); f != b.end(); ++f)
                     if (f.key() != "type")
                         Substitute(f.value(), params, Where{file, path, type + "." + f.key()});
@@ -123,6 +125,7 @@ void Merge(Json& target, const Json& patch, const Where& w);
 void MergeBehaviours(Json& target, const Json& patch, const Where& w) {
     if (patch.is_array()) {
         if (!target.contains("behaviours")) target["behaviours"] = Json::array();
+        if (!target["behaviours"].is_array()) w.with("behaviours").fail("nothing to add to");
         for (auto& b : patch)
             target["behaviours"].push_back(b);
         return;
@@ -138,10 +141,12 @@ void MergeBehaviours(Json& target, const Json& patch, const Where& w) {
             type = type.substr(0, hash);
         }
         bool found = false;
-        if (target.contains("behaviours")) {
+        if (!it.value().is_object())
+            w.with("behaviours." + it.key()).fail("expected an object of fields");
+        if (target.contains("behaviours") && target["behaviours"].is_array()) {
             size_t n = 0;
             for (auto& b : target["behaviours"]) {
-                if (b.is_object() && b.value("type", "") == type && n++ == index) {
+                if (KeyText(b, "type", "") == type && n++ == index) {
                     for (auto f = it.value().begin(); f != it.value().end(); ++f)
                         b[f.key()] = f.value();
                     found = true;
@@ -163,6 +168,7 @@ void Merge(Json& target, const Json& patch, const Where& w) {
         } else if (k == "children") {
             if (!v.is_array()) w.with(k).fail("expected a list of children to add");
             if (!target.contains("children")) target["children"] = Json::array();
+            if (!target["children"].is_array()) w.with(k).fail("nothing to add children to");
             for (auto& c : v)
                 target["children"].push_back(c);
         } else if (Types().slot(k) && Types().slot(k)->list && v.is_object()) {
@@ -172,7 +178,8 @@ void Merge(Json& target, const Json& patch, const Where& w) {
                 size_t i = 0;
                 if (!ParseIndex(e.key(), i) || i >= target[k].size())
                     w.with(k).fail("no entry " + e.key());
-                if (!e.value().is_object()) w.with(k + "." + e.key()).fail("expected an object");
+                if (!e.value().is_object() || !target[k][i].is_object())
+                    w.with(k + "." + e.key()).fail("expected an object");
                 for (auto f = e.value().begin(); f != e.value().end(); ++f)
                     target[k][i][f.key()] = f.value();
             }
@@ -194,9 +201,9 @@ Json* FindInJson(Json& root, const std::string& path) {
             path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!part.empty() && part != ".") {
             Json* next = nullptr;
-            if (cur->contains("children"))
+            if (cur->is_object() && cur->contains("children") && (*cur)["children"].is_array())
                 for (auto& c : (*cur)["children"])
-                    if (c.is_object() && c.value("name", "") == part) {
+                    if (KeyText(c, "name", "") == part) {
                         next = &c;
                         break;
                     }
@@ -357,8 +364,10 @@ Json Builder::expandTemplate(const Json& instance, const Where& w, std::string& 
     const AssetLibrary::Doc& d = lib_.doc(fileOut);
     Where tw{fileOut, "", ""};
     CheckKeys(d.json, {"format", "params", "root", "doc"}, tw);
-    if (!d.json.contains("root")) tw.with("root").fail("a template needs a root object");
-    Json params = d.json.value("params", Json::object());
+    if (!d.json.contains("root") || !d.json["root"].is_object())
+        tw.with("root").fail("a template needs a root object");
+    Json params = Json::object();
+    if (d.json.contains("params")) params = GetObject(d.json["params"], tw.with("params"));
     if (instance.contains("params")) {
         const Json& p = instance["params"];
         if (!p.is_object()) w.with("params").fail("expected an object");
@@ -381,6 +390,14 @@ Json Builder::expandTemplate(const Json& instance, const Where& w, std::string& 
             Merge(*target, it.value(), w.with("overrides." + it.key()));
         }
     }
+    // The instance's own values are checked here, so a bad one names the instance's file.
+    if (instance.contains("name")) GetString(instance["name"], w.with("name"));
+    if (instance.contains("tag")) GetString(instance["tag"], w.with("tag"));
+    if (instance.contains("layer")) ReadLayer(instance["layer"], w.with("layer"));
+    if (instance.contains("active")) GetBool(instance["active"], w.with("active"));
+    if (instance.contains("position")) GetVec3(instance["position"], w.with("position"));
+    if (instance.contains("rotation")) GetFloat(instance["rotation"], w.with("rotation"));
+    if (instance.contains("scale")) GetVec3(instance["scale"], w.with("scale"));
     for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
         if (instance.contains(k)) root[k] = instance[k];
     return root;
@@ -391,7 +408,7 @@ GameObject* Builder::build(const Json& jIn, GameObject* parent, std::shared_ptr<
     std::string parentPath = parent ? parent->path() : std::string();
     if (!jIn.is_object()) Where{scope->file, parentPath, ""}.fail("expected an object");
     if (jIn.contains("template")) {
-        std::string name = jIn.value("name", std::string("?"));
+        std::string name = KeyText(jIn, "name", "?");
         Where w{scope->file, parentPath.empty() ? name : parentPath + "/" + name, ""};
         std::string file;
         Json expanded = expandTemplate(jIn, w, file, depth);
@@ -409,9 +426,7 @@ GameObject* Builder::build(const Json& jIn, GameObject* parent, std::shared_ptr<
     built_.push_back(o);
     if (jIn.contains("tag")) o->tag = GetString(jIn["tag"], w.with("tag"));
     if (jIn.contains("layer")) {
-        int l = GetInt(jIn["layer"], w.with("layer"));
-        if (l < 0 || l > 31) w.with("layer").fail("layer numbers are 0..31");
-        o->setLayer(l);
+        o->setLayer(ReadLayer(jIn["layer"], w.with("layer")));
     } else if (parent) {
         o->setLayer(parent->layer());
     }
@@ -573,7 +588,10 @@ void Builder::resolveAll() {
             p = p.substr(0, hash);
         }
         GameObject* target = lookup(p, *f.scope);
-        if (!target && standalone_ && leavesBatch(p, *f.scope)) continue;
+        if (!target && standalone_ && leavesBatch(p, *f.scope)) {
+            if (open_) open_->push_back({f.path, f.where.str()});
+            continue;
+        }
         if (!target) f.where.fail("reference '" + f.path + "' names no object");
         if (!f.resolve(target, static_cast<int>(index)))
             f.where.fail("object '" + target->path() + "' has no " + f.wanted + " for this field");

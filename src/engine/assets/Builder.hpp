@@ -29,7 +29,11 @@ class Builder {
     // A template built on its own, to check it: references that leave it ("@Name", scene
     // paths, ".." above its root) name objects of the scene it will be placed in and are
     // left unresolved; every reference inside it is still checked.
-    void setStandalone(bool on) { standalone_ = on; }
+    // `open`, when given, receives those references.
+    void setStandalone(bool on, std::vector<AssetLibrary::Checked::Reference>* open = nullptr) {
+        standalone_ = on;
+        open_ = open;
+    }
     // Destroys whatever a failed build left (the first object built holds all the others).
     void discard();
 
@@ -70,6 +74,7 @@ class Builder {
     std::vector<GameObject*> built_;
     std::vector<std::pair<int, const Json*>> present_;  // scratch of readFields
     bool standalone_ = false;
+    std::vector<AssetLibrary::Checked::Reference>* open_ = nullptr;
 };
 
 }  // namespace sf

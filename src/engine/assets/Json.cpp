@@ -3,8 +3,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "engine/platform/Files.hpp"
 
 namespace sf {
 
@@ -16,30 +16,24 @@ std::string Where::str() const {
 }
 
 Json ReadJsonFile(const std::string& fullPath, const std::string& shownPath) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) throw AssetError(shownPath + ": cannot be opened");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    try {
-        return Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        // Turn the byte offset into a line and column.
-        size_t off = e.byte > 0 ? e.byte - 1 : 0;
-        int line = 1, col = 1;
-        for (size_t i = 0; i < off && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        size_t p = what.find("syntax error");
-        throw AssetError(shownPath + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
-                         (p == std::string::npos ? what : what.substr(p)));
-    }
+    std::string text, why;
+    if (ReadOutsideFile(fullPath, kMaxDataFileBytes, text, why) != FileRead::Done)
+        throw AssetError(shownPath + ": " + why);
+    Json j;
+    JsonProblem problem;
+    if (!ParseOutsideJson(text, kMaxDataDepth, true, j, problem))
+        throw AssetError(shownPath + ":" + problem.str());
+    return j;
+}
+
+std::string TextOf(const Json& j, const std::string& fallback) {
+    return j.is_string() ? j.get<std::string>() : fallback;
+}
+
+std::string KeyText(const Json& j, const char* key, const std::string& fallback) {
+    if (!j.is_object()) return fallback;
+    auto it = j.find(key);
+    return it == j.end() ? fallback : TextOf(*it, fallback);
 }
 
 void CheckKeys(const Json& j, const std::set<std::string>& allowed, const Where& w) {
@@ -78,6 +72,23 @@ int GetInt(const Json& j, const Where& w) {
     int64_t v = GetInt64(j, w);
     if (v < INT_MIN || v > INT_MAX) w.fail("whole number out of range");
     return static_cast<int>(v);
+}
+const Json& GetObject(const Json& j, const Where& w) {
+    if (!j.is_object()) w.fail("expected an object");
+    return j;
+}
+const Json& GetArray(const Json& j, const Where& w) {
+    if (!j.is_array()) w.fail("expected a list");
+    return j;
+}
+int GetLayerKey(const std::string& key, const Where& w) {
+    int n = -1;
+    if (!key.empty() && key.size() <= 2 &&
+        key.find_first_not_of("0123456789") == std::string::npos &&
+        (key.size() == 1 || key[0] != '0'))
+        n = std::stoi(key);
+    if (n < 0 || n > 31) w.fail("layer numbers are 0..31");
+    return n;
 }
 bool GetBool(const Json& j, const Where& w) {
     if (!j.is_boolean()) w.fail("expected true or false");

@@ -31,8 +31,17 @@ struct Where {
     }
 };
 
+// A data file is read whole only when it is a regular file of at most this size, and parsed
+// only when nested at most this deep (the shipped files are 11 deep at most).
+constexpr size_t kMaxDataFileBytes = 16u << 20;
+constexpr int kMaxDataDepth = 64;
+
 // Reads and parses a JSON file (comments allowed); throws AssetError with line and column.
 Json ReadJsonFile(const std::string& fullPath, const std::string& shownPath);
+// A string value, or `fallback` for anything else (for names in messages).
+std::string TextOf(const Json& j, const std::string& fallback);
+// j[key] as a string, or `fallback` when j is no object, lacks the key or holds no string.
+std::string KeyText(const Json& j, const char* key, const std::string& fallback);
 // Fails on keys outside `allowed`.
 void CheckKeys(const Json& j, const std::set<std::string>& allowed, const Where& w);
 void CheckFormat(const Json& j, const Where& w);
@@ -44,6 +53,10 @@ double GetDouble(const Json& j, const Where& w);
 int GetInt(const Json& j, const Where& w);
 int64_t GetInt64(const Json& j, const Where& w);
 bool GetBool(const Json& j, const Where& w);
+const Json& GetObject(const Json& j, const Where& w);
+const Json& GetArray(const Json& j, const Where& w);
+// A layer number written as an object key: "0".."31".
+int GetLayerKey(const std::string& key, const Where& w);
 std::string GetString(const Json& j, const Where& w);
 Vec2 GetVec2(const Json& j, const Where& w);
 Vec3 GetVec3(const Json& j, const Where& w);
