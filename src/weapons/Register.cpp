@@ -4,6 +4,7 @@
 #include "weapons/RopeLine.hpp"
 #include "weapons/Sword.hpp"
 #include "weapons/WeaponMount.hpp"
+#include "weapons/Yoyo.hpp"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void RegisterWeaponTypes(TypeRegistry& r) {
     r.add<WeaponMount>("WeaponMount");
     r.add<Boomerang>("Boomerang");
     r.add<RopeLine>("RopeLine");
+    r.add<Yoyo>("Yoyo");
 }
 
 }  // namespace game

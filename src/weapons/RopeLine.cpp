@@ -58,8 +58,17 @@ void RopeLine::simulate(float dt) {
         prev_[i] = pos_[i];
         pos_[i] += v + g;
     }
-    // The rope never stretches: with the ends further apart than its length it lies straight.
-    const float segment = std::max(length, (b - a).magnitude()) / static_cast<float>(n - 1);
+    // The rope never stretches: with the ends as far apart as its length it lies straight.
+    const float span = (b - a).magnitude();
+    if (span >= length) {
+        for (size_t i = 0; i < n; ++i) {
+            float f = static_cast<float>(i) / static_cast<float>(n - 1);
+            prev_[i] = pos_[i];
+            pos_[i] = a + (b - a) * f;
+        }
+        return;
+    }
+    const float segment = length / static_cast<float>(n - 1);
     for (int k = 0; k < 6; ++k) {
         pos_[0] = a;
         pos_[n - 1] = b;

@@ -12,6 +12,8 @@
 #include "fighter/PlayerDirection.hpp"
 #include "state/Markers.hpp"
 #include "weapons/Boomerang.hpp"
+#include "weapons/RopeLine.hpp"
+#include "weapons/Yoyo.hpp"
 
 namespace game::test {
 namespace {
@@ -197,6 +199,133 @@ TEST(Boomerang, HitsPassThroughThenKickItHome) {
             EXPECT_EQ(rig.boom->owner()->layer(), 20);
             rig.ticks(2);
             EXPECT_EQ(rig.boom->owner()->layer(), 9);
+        }
+    }
+}
+
+// --- flail ---
+
+struct FlailRig : ThrownRig {
+    Yoyo* flail;
+    sf::GameObject *burst, *blast, *body;
+    sf::Sprite* gem;
+    sf::ParticleEmitter* trail;
+    FlailRig() {
+        flail = weapon<Yoyo>("Yoyo1", {2, 0});
+        sf::GameObject* o = flail->owner();
+        flail->rb = o->get<sf::RigidBody>();
+        flail->speed = 1800;
+        body = object("Corps", {-2, 0});
+        flail->Corps = world().addComponent<sf::RigidBody>(body);
+        gem = world().addComponent<sf::Sprite>(object("Gem", {}, o));
+        flail->marker = gem;
+        sf::GameObject* t = object("Trail", {}, o);
+        trail = world().addComponent<sf::ParticleEmitter>(t);
+        flail->YOYO = t;
+        burst = object("Burst", {}, o);
+        burst->setActive(false);
+        blast = object("Blast", {}, o);
+        blast->setActive(false);
+        flail->ExplosionYoyo = burst;
+        flail->ExplosionYoyoCollider = blast;
+        o->setActive(true);
+        ticks(1);
+    }
+    sf::RigidBody* ball() { return flail->owner()->get<sf::RigidBody>(); }
+};
+
+TEST(Flail, BurstFreezesTheBallForFiftyTicksThenItSwingsAgain) {
+    FlailRig rig;
+    rig.tickTo(*rig.flail, 101);
+    EXPECT_EQ(rig.gem->color, sf::Color(0, 0.3f, 1, 1));
+    EXPECT_EQ(rig.trail->trailColor, sf::Color(0, 1, 1, 1));
+    rig.ball()->setVelocity({5, 0});
+    rig.release(*rig.flail, {0, 1});
+    EXPECT_TRUE(rig.burst->activeSelf());
+    EXPECT_TRUE(rig.blast->activeSelf());
+    EXPECT_EQ(rig.blast->position(), rig.flail->owner()->position());
+    EXPECT_EQ(rig.flail->Cooldown, 200);
+    EXPECT_EQ(rig.gem->color, sf::Color(0.7f, 0.7f, 0.7f, 1));
+    EXPECT_EQ(rig.trail->trailColor, sf::Color::White());
+    // Frozen where it burst, whatever the stick says, until the cooldown reaches 150.
+    sf::Vec3 at = rig.flail->owner()->position();
+    rig.stick(Vec2{1, 0});
+    while (rig.flail->Cooldown > 151) {
+        rig.ticks(1);
+        EXPECT_EQ(rig.ball()->constraints(), sf::Constraints::FreezeAll);
+        EXPECT_EQ(rig.flail->owner()->position(), at);
+    }
+    rig.ticks(2);
+    EXPECT_EQ(rig.ball()->constraints(), sf::Constraints::None);
+    rig.ticks(10);
+    EXPECT_GT(rig.flail->owner()->position().x, at.x + 0.1f);  // swung by the stick again
+    rig.stick(std::nullopt);
+    while (rig.flail->Cooldown > 0)
+        rig.ticks(1);
+    EXPECT_EQ(rig.gem->color, sf::Color(0, 0.3f, 1, 1));
+}
+
+TEST(Flail, BallFarFromTheBodyDragsItAlong) {
+    for (float far : {5.0f, 9.0f}) {
+        FlailRig rig;
+        rig.ball()->setConstraints(sf::Constraints::FreezeAll);
+        rig.flail->owner()->setPosition({-2 + far, 0, 0});
+        rig.flail->Corps->setPosition({-2, 0});
+        rig.ticks(1);
+        EXPECT_NEAR(rig.flail->distyoyo, far * far, 1e-3f);
+        if (far * far > 60)
+            EXPECT_GT(rig.flail->Corps->velocity().x, 1);
+        else
+            EXPECT_FLOAT_EQ(rig.flail->Corps->velocity().x, 0);
+    }
+}
+
+TEST(Flail, AWeaponContactBrakesTheBallForThreeTicks) {
+    FlailRig rig;
+    rig.ball()->setVelocity({10, 0});
+    sf::GameObject* blade = rig.object("Blade", {9, 9});
+    blade->tag = "arme";
+    rig.flail->ContactBegin(ThrownRig::contact(blade));
+    EXPECT_FLOAT_EQ(rig.ball()->velocity().x, 10 / 1.3f);
+    EXPECT_EQ(rig.flail->stopCounter, 3);
+    rig.ticks(3);
+    EXPECT_EQ(rig.flail->stopCounter, 0);
+    EXPECT_LT(rig.ball()->velocity().x, 10 / 1.3f / 1.4f / 1.4f);
+}
+
+// --- the rope look ---
+
+TEST(RopeLine, HangsWhenSlackAndLiesStraightWhenTaut) {
+    for (float gap : {1.0f, 5.0f}) {
+        SCOPED_TRACE("ends " + std::to_string(gap) + " apart");
+        ThrownRig rig;
+        sf::GameObject* a = rig.object("A", {0, 0});
+        sf::GameObject* b = rig.object("B", {gap, 0});
+        sf::GameObject* l = rig.object("Line");
+        auto* line = rig.world().addComponent<sf::LineStrip>(l);
+        auto* rope = rig.world().addBehaviour<RopeLine>(l);
+        rope->from = a;
+        rope->to = b;
+        rope->length = 3;
+        rope->points = 9;
+        rig.frames(120);
+        ASSERT_EQ(line->pointCount(), 9);
+        EXPECT_EQ(line->points.front().xy(), Vec2(0, 0));
+        EXPECT_EQ(line->points.back().xy(), Vec2(gap, 0));
+        float lowest = 0, length = 0;
+        for (int i = 0; i < 9; ++i) {
+            lowest = std::min(lowest, line->points[static_cast<size_t>(i)].y);
+            if (i)
+                length += (line->points[static_cast<size_t>(i)].xy() -
+                           line->points[static_cast<size_t>(i - 1)].xy())
+                              .magnitude();
+        }
+        if (gap < 3) {
+            EXPECT_LT(lowest, -0.5f);       // it sags
+            EXPECT_NEAR(length, 3, 0.15f);  // and keeps its length
+        } else {
+            EXPECT_GT(lowest, -0.01f);  // straight between the ends
+            EXPECT_NEAR(length, gap, 0.02f);
         }
     }
 }
