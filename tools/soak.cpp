@@ -3,10 +3,13 @@
 // how the rounds ended, any non-finite body state and how long a round takes.
 //
 //   stickfray_soak [--rounds N] [--seed S] [--round-limit TICKS] [--per-match K]
-//                  [--weapons B,R] [--level L]
+//                  [--weapons B,R] [--level L] [--survival RUNS] [--run-limit TICKS]
 //
 // --weapons plays only that pair (blue, red) on every built arena; --level fixes the computer
 // level (otherwise drawn 1 to 9 per match).
+// --survival also plays RUNS survival runs, the computer on the human side too: one player
+// and two partners in turn, on both survival arenas, each run to its end (or RUN-LIMIT
+// ticks), and reports how they ended, the scores and the most opponents alive at once.
 //
 // Exit code 0: every round ran and no body state was ever non-finite.
 #include <algorithm>
@@ -35,6 +38,8 @@ struct Settings {
     int perMatch = 10;          // rounds per fresh engine
     int blue = 0, red = 0;      // a pinned weapon pair (0: every built pair)
     int level = 0;              // a pinned computer level (0: drawn)
+    int survivalRuns = 0;
+    int64_t runLimit = 15000;  // ticks (5 minutes of play) before a run counts as timed out
 };
 
 bool ParseArgs(int argc, char** argv, Settings& s) {
@@ -61,10 +66,15 @@ bool ParseArgs(int argc, char** argv, Settings& s) {
                    std::sscanf(argv[i + 1], "%d,%d", &s.blue, &s.red) == 2 && s.blue > 0 &&
                    s.red > 0) {
             ++i;
+        } else if (a == "--survival" && value(0, 10000000, v)) {
+            s.survivalRuns = static_cast<int>(v);
+        } else if (a == "--run-limit" && value(100, 10000000, v)) {
+            s.runLimit = v;
         } else {
             std::fprintf(stderr,
                          "usage: stickfray_soak [--rounds N] [--seed S] [--round-limit TICKS] "
-                         "[--per-match K] [--weapons B,R] [--level L]\n");
+                         "[--per-match K] [--weapons B,R] [--level L] [--survival RUNS] "
+                         "[--run-limit TICKS]\n");
             return false;
         }
     }
@@ -172,6 +182,72 @@ bool PlayMatch(const app::MatchConfig& c, int rounds, int64_t limit, Tally& t) {
     return true;
 }
 
+struct RunTally {
+    int runs = 0, byLife = 0, byTime = 0;
+    int repairs = 0, nonFinite = 0;
+    int mostOpponents = 0;
+    double scoreSum = 0, bestScore = 0;
+    std::vector<int64_t> runTicks;
+};
+
+// Survival runs in one fresh engine, the computer on the human side: each run to its end,
+// then the next one as "Replay Survival" starts it.
+bool PlaySurvival(const app::MatchConfig& c, int runs, int64_t limit, RunTally& t) {
+    std::string error;
+    int code = 0;
+    auto m = app::Match::Start(c, Headless(), error, code);
+    if (!m) {
+        std::fprintf(stderr, "stickfray_soak: %s\n", error.c_str());
+        return false;
+    }
+    m->setRecording(false);
+    sf::World& w = m->world();
+    auto computerHumans = [](sf::World& world) {
+        if (world.activeSceneName() == "duel") game::GameInterface(world).computerPlaysBoth();
+    };
+    w.onSceneLoaded = computerHumans;
+    computerHumans(w);
+    int played = 0;
+    int64_t startTick = w.clock().tickCount;
+    bool ended = false;
+    m->onTickEnd = [&] {
+        for (sf::RigidBody* rb : w.physics().bodies())
+            if (!Finite(rb->position()) || !Finite(rb->velocity())) {
+                ++t.nonFinite;
+                std::fprintf(stderr, "non-finite state on '%s' at tick %lld\n",
+                             rb->gameObject().path().c_str(),
+                             static_cast<long long>(w.clock().tickCount));
+            }
+        game::RunSnapshot r = game::GameInterface(w).run();
+        t.mostOpponents = std::max(t.mostOpponents, r.opponents);
+        if (!r.ended || ended) return;
+        ended = true;
+        ++t.runs;
+        ++t.byLife;
+        t.scoreSum += static_cast<double>(r.score);
+        t.bestScore = std::max(t.bestScore, static_cast<double>(r.score));
+        t.runTicks.push_back(w.clock().tickCount - startTick);
+    };
+    while (played < runs) {
+        m->frame();
+        bool timedOut = !ended && w.clock().tickCount - startTick > limit;
+        if (timedOut) {
+            ++t.runs;
+            ++t.byTime;
+            t.runTicks.push_back(w.clock().tickCount - startTick);
+        }
+        if (ended || timedOut) {
+            ++played;
+            game::GameInterface(w).replayRun();
+            m->frame();  // the rest of the ended run's frame, then the new run loads
+            ended = false;
+            startTick = w.clock().tickCount;
+        }
+    }
+    t.repairs += w.physics().nonFiniteRepairs();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -225,6 +301,19 @@ int main(int argc, char** argv) {
         int n = std::min(s.perMatch, s.rounds - t.rounds);
         if (!PlayMatch(c, n, s.roundLimit, t)) return 3;
     }
+    RunTally rt;
+    for (int batch = 0; rt.runs < s.survivalRuns; ++batch) {
+        app::MatchConfig c;
+        c.seed = s.seed * 1000033u + static_cast<uint64_t>(batch);
+        c.mode = batch % 2 == 0 ? app::Mode::Survival : app::Mode::Survival2;
+        c.arena = (batch / 2) % 2 == 0 ? -1 : -2;
+        c.weapons = std::array<int, 2>{built.weapons[static_cast<size_t>(batch) % built.weapons.size()],
+                                       built.weapons[static_cast<size_t>(batch / 3) %
+                                                     built.weapons.size()]};
+        c.options = optionSets[static_cast<size_t>(batch / 4) % optionSets.size()];
+        int n = std::min(s.perMatch, s.survivalRuns - rt.runs);
+        if (!PlaySurvival(c, n, s.runLimit, rt)) return 3;
+    }
     double total = std::chrono::duration<double>(Clock::now() - began).count();
     std::vector<double> ticks(t.roundTicks.begin(), t.roundTicks.end());
     nlohmann::ordered_json out;
@@ -240,7 +329,21 @@ int main(int argc, char** argv) {
     out["arenas"] = built.arenas;
     out["medianRoundSeconds"] = Median(t.roundSeconds);
     out["medianRoundTicks"] = Median(ticks);
+    if (s.survivalRuns > 0) {
+        std::vector<double> rticks(rt.runTicks.begin(), rt.runTicks.end());
+        nlohmann::ordered_json sv;
+        sv["runs"] = rt.runs;
+        sv["byLife"] = rt.byLife;
+        sv["byTimeLimit"] = rt.byTime;
+        sv["meanScore"] = rt.runs ? rt.scoreSum / rt.runs : 0;
+        sv["bestScore"] = rt.bestScore;
+        sv["mostOpponents"] = rt.mostOpponents;
+        sv["medianRunTicks"] = Median(rticks);
+        sv["nonFiniteRepairs"] = rt.repairs;
+        sv["nonFiniteStates"] = rt.nonFinite;
+        out["survival"] = sv;
+    }
     out["seconds"] = total;
     std::printf("%s\n", out.dump().c_str());
-    return t.repairs == 0 && t.nonFinite == 0 ? 0 : 1;
+    return t.repairs == 0 && t.nonFinite == 0 && rt.repairs == 0 && rt.nonFinite == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "app/Headless.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -87,11 +88,44 @@ int RunHeadless(const Options& o, std::ostream& out) {
         for (const json& line : SceneObjectsJson(world))
             print(line);
     };
+    // Survival: a line at the end of each run; with --rounds N the next run starts as
+    // "Replay Survival" starts it, until N runs are over.
+    const bool survival = config.mode && IsSurvival(*config.mode);
+    int runs = 0;
+    float bestScore = 0;
+    int64_t runStart = 0, runLoads = -1;
+    bool runReported = false;
+    auto watchRun = [&] {
+        game::GameInterface g(world);
+        if (runLoads != world.sceneLoads()) {
+            runLoads = world.sceneLoads();
+            runStart = world.clock().tickCount - 1;
+            runReported = false;
+        }
+        game::RunSnapshot r = g.run();
+        if (!r.survival || !r.ended || runReported) return;
+        runReported = true;
+        ++runs;
+        bestScore = r.best;
+        json j;
+        j["run"] = runs;
+        j["score"] = Round4(r.score);
+        j["best"] = Round4(r.best);
+        j["ticks"] = world.clock().tickCount - runStart;
+        j["arena"] = g.round().arena;
+        print(withHash(j));
+        if (runs >= std::max(1, config.rounds))
+            finished = true;
+        else
+            g.replayRun();
+    };
     match->onTickEnd = [&] {
         printEvents();
         int64_t t = world.clock().tickCount;
         if (o.every > 0 && t % o.every == 0 && t < ticks) print(fighters());
-        if (config.rounds > 0 && !finished && rounds.tick(world)) {
+        if (survival) {
+            if (!finished) watchRun();
+        } else if (config.rounds > 0 && !finished && rounds.tick(world)) {
             print(withHash(rounds.last()));
             if (rounds.rounds() >= config.rounds) finished = true;
         }
@@ -127,7 +161,18 @@ int RunHeadless(const Options& o, std::ostream& out) {
     if (events && events->dropped() > 0)
         std::fprintf(stderr, "stickfray: %lld events were dropped (more than %zu in one tick)\n",
                      static_cast<long long>(events->dropped()), game::GameEvents::kCapacity);
-    if (config.rounds > 0) {
+    if (survival) {
+        json s;
+        if (!finished) {
+            s["timeout"] = true;
+            s["message"] = "the run was still going when the ticks ran out";
+        }
+        s["runs"] = runs;
+        s["best"] = Round4(runs > 0 ? bestScore : game::GameInterface(world).run().best);
+        s["ticks"] = world.clock().tickCount;
+        if (o.hash) s["hash"] = Hex16(engine.physics().stateHash());
+        print(json{{"summary", s}});
+    } else if (config.rounds > 0) {
         json s;
         if (!finished) {
             s["timeout"] = true;

@@ -14,10 +14,23 @@ game::MatchChoice ChoiceFromConfig(const MatchConfig& c) {
         };
         g.options = game::MatchChoice::Options{on("gravity"), on("shield"), on("damage")};
     }
-    if (c.mode)
-        g.players = *c.mode == Mode::Duel  ? game::Players::Two
-                    : *c.mode == Mode::Cpu ? game::Players::VersusComputer
-                                           : game::Players::ComputerBoth;
+    if (c.mode) switch (*c.mode) {
+            case Mode::Duel:
+                g.players = game::Players::Two;
+                break;
+            case Mode::Cpu:
+                g.players = game::Players::VersusComputer;
+                break;
+            case Mode::Demo:
+                g.players = game::Players::ComputerBoth;
+                break;
+            case Mode::Survival:
+                g.players = game::Players::Survival;
+                break;
+            case Mode::Survival2:
+                g.players = game::Players::SurvivalTwo;
+                break;
+        }
     g.level = c.level;
     g.weapons = c.weapons;
     return g;

@@ -53,14 +53,19 @@ std::string UsageText() {
            "instead of the menu):\n"
            "  --rounds N             headless: play N rounds, one JSON line per round end\n"
            "  --arena N              an arena number of the catalogue (its random arena: a\n"
-           "                         fresh draw each round)\n"
+           "                         fresh draw each round); in survival -1 (the fortress,\n"
+           "                         the default) or -2 (the temple)\n"
            "  --health-bars on|off   fighters keep the damage they take and show health bars\n"
            "  --options LIST         gameplay options that are on, from gravity,shield,damage\n"
            "                         (an empty list turns all three off)\n"
-           "  --mode duel|cpu|demo   duel: two players; cpu: you play blue (right stick, arrow\n"
+           "  --mode duel|cpu|demo|survival|survival2\n"
+           "                         duel: two players; cpu: you play blue (right stick, arrow\n"
            "                         keys) against the computer; demo: the computer plays both\n"
-           "                         sides (in the window any key or touch goes to the menu)\n"
-           "  --level L              computer level 1..9 for cpu and demo (default 5)\n"
+           "                         sides (in the window any key or touch goes to the menu);\n"
+           "                         survival: you against opponents that keep coming back\n"
+           "                         (right stick, arrow keys); survival2: two partners (left\n"
+           "                         half and WASD, right half and arrows). --rounds N plays N\n"
+           "                         runs, one JSON line per run end\n"           "  --level L              computer level 1..9 for cpu and demo (default 5)\n"
            "  --weapons B,R          weapon numbers of blue and red (0: a random built weapon)\n"
            "\n"
            "replays:\n"
@@ -149,7 +154,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!number(1, 100000, n)) return std::nullopt;
             o.rounds = static_cast<int>(n);
         } else if (a == "--arena") {
-            if (!number(0, 9999, n)) return std::nullopt;
+            if (!number(-2, 9999, n)) return std::nullopt;
             o.arena = static_cast<int>(n);
         } else if (a == "--health-bars") {
             std::string v;
@@ -184,7 +189,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             o.mode = ModeFromName(v);
             if (!o.mode) {
-                error = "--mode takes duel, cpu or demo, not '" + v + "'";
+                error = "--mode takes duel, cpu, demo, survival or survival2, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--level") {
@@ -219,6 +224,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (a == f) return true;
         return false;
     };
+    bool survival = o.mode && IsSurvival(*o.mode);
+    if (o.arena && survival && *o.arena != -1 && *o.arena != -2) {
+        error = "survival is played on arena -1 or -2, not " + std::to_string(*o.arena);
+        return std::nullopt;
+    }
+    if (o.arena && !survival && *o.arena < 0) {
+        error = "arena " + std::to_string(*o.arena) + " is a survival arena: it needs --mode " +
+                "survival or survival2";
+        return std::nullopt;
+    }
     if (given("--level") && o.mode != Mode::Cpu && o.mode != Mode::Demo) {
         error = "--level needs --mode cpu or --mode demo";
         return std::nullopt;
@@ -258,12 +273,16 @@ const char* ModeName(Mode m) {
             return "cpu";
         case Mode::Demo:
             return "demo";
+        case Mode::Survival:
+            return "survival";
+        case Mode::Survival2:
+            return "survival2";
     }
     return "duel";
 }
 
 std::optional<Mode> ModeFromName(const std::string& name) {
-    for (Mode m : {Mode::Duel, Mode::Cpu, Mode::Demo})
+    for (Mode m : {Mode::Duel, Mode::Cpu, Mode::Demo, Mode::Survival, Mode::Survival2})
         if (name == ModeName(m)) return m;
     return std::nullopt;
 }

@@ -9,8 +9,12 @@
 
 namespace app {
 
-// Who plays: two humans; the blue human against the computer; the computer on both sides.
-enum class Mode { Duel, Cpu, Demo };
+// Who plays: two humans; the blue human against the computer; the computer on both sides;
+// survival alone or as two partners.
+enum class Mode { Duel, Cpu, Demo, Survival, Survival2 };
+inline bool IsSurvival(Mode m) {
+    return m == Mode::Survival || m == Mode::Survival2;
+}
 
 struct Options {
     bool help = false;
@@ -32,7 +36,7 @@ struct Options {
     int width = 1280, height = 720;
     // Match configuration (what the menu would set).
     int rounds = 0;            // headless: play this many rounds (0: just run ticks)
-    std::optional<int> arena;  // an arena number of the catalogue
+    std::optional<int> arena;  // an arena number of the catalogue; -1 or -2 in survival
     std::optional<bool> healthBars;
     std::optional<std::vector<std::string>> options;  // gameplay options that are on
     std::optional<Mode> mode;

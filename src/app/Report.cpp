@@ -76,7 +76,21 @@ json EventJson(const game::GameEvent& e, const std::string& scene) {
             break;
         case EventKind::Death:
             side("side", e.side);
-            j["by"] = EndCauseName(e.cause);
+            if (e.side == EventSide::Opponent) {
+                j["name"] = e.name;
+                j["points"] = e.points;
+                j["position"] = Point(e.position);
+            } else {
+                j["by"] = EndCauseName(e.cause);
+            }
+            break;
+        case EventKind::Revive:
+            j["name"] = e.name;
+            j["position"] = Point(e.position);
+            break;
+        case EventKind::Run:
+            j["score"] = Round4(e.score);
+            j["best"] = Round4(e.best);
             break;
         case EventKind::Round:
             j["winner"] = EventSideName(e.side);

@@ -15,6 +15,7 @@
 #include "arenas/Regroup.hpp"
 #include "arenas/RotationCycle.hpp"
 #include "arenas/Suiveur.hpp"
+#include "arenas/SurvivalSpawner.hpp"
 #include "arenas/SurvivorMapGeneration.hpp"
 #include "arenas/TextureChange.hpp"
 #include "arenas/WaveModulation.hpp"
@@ -42,6 +43,7 @@ void RegisterArenaTypes(sf::TypeRegistry& r) {
     r.add<screenFit>("screenFit");
     r.add<meteore>("meteore");
     r.add<Createrrain>("Createrrain");
+    r.add<SurvivalSpawner>("SurvivalSpawner");
 }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "combat/Barre.hpp"
 
 #include <cmath>
-#include <sstream>
 
 #include "combat/HitReport.hpp"
 #include "combat/LethalZone.hpp"
@@ -13,6 +12,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/platform/Settings.hpp"
 #include "state/LayersAndTags.hpp"
+#include "state/ScoreText.hpp"
 
 namespace game {
 
@@ -32,15 +32,6 @@ float GetAlpha(GameObject* o) {
     return 0;
 }
 
-// Scores are whole numbers: print them without decimals, anything else as it is.
-std::string NumberText(float v) {
-    std::ostringstream s;
-    if (v == std::floor(v) && std::fabs(v) < 1e9f)
-        s << static_cast<long long>(v);
-    else
-        s << v;
-    return s.str();
-}
 void Freeze(World& w, const char* name) {
     if (GameObject* o = w.find(name))
         if (auto* rb = o->get<RigidBody>()) rb->setConstraints(Constraints::FreezeAll);
@@ -62,7 +53,7 @@ void barre::storeBest(float v) {
 void barre::OnStart() {
     OptionPlay = GameManager::instance(world());
     if (!SurvivalModeOff)
-        if (TextLabel* h = highScore.get()) h->text = "Best Score : " + NumberText(storedBest());
+        if (TextLabel* h = highScore.get()) h->text = "Best Score : " + ScoreText(storedBest());
     TimeDisappeair = 100;
     HeightBarre = gameObject().localScale().y;
     EndMessage = Find("EndMessage");
@@ -126,7 +117,7 @@ void barre::PhysicsTick() {
                 if (t.phase == TouchPhase::Began) finPartie(t.position);
     }
     if (!SurvivalModeOff)
-        if (TextLabel* s = score.get()) s->text = NumberText(std::round(TimeRecord));
+        if (TextLabel* s = score.get()) s->text = ScoreText(std::round(TimeRecord));
     float hp = life ? life->Hp : 0;
     gameObject().setLocalPosition({hp * 0.5f - 0.5f, 0, gameObject().localPosition().z});
     gameObject().setLocalScale({hp, HeightBarre, 1});
@@ -188,16 +179,17 @@ void barre::processEnd() {
     if (TextLabel* s = score.get()) s->color.a = 0;
     if (TimeRecord > storedBest()) storeBest(TimeRecord);
     if (gm) gm->AddSkinRandom();
+    EmitRun(w, TimeRecord, storedBest());
     endScreen(TimeRecord);
 }
 
 void barre::endScreen(float record) {
     World& w = world();
     if (GameObject* o = w.find("Text Score"))
-        if ((scoreText = o->get<TextLabel>())) scoreText->text = "Score : " + NumberText(record);
+        if ((scoreText = o->get<TextLabel>())) scoreText->text = "Score : " + ScoreText(record);
     if (GameObject* o = w.find("Best Text Score"))
         if ((bestScoreText = o->get<TextLabel>()))
-            bestScoreText->text = "Best Score : " + NumberText(storedBest());
+            bestScoreText->text = "Best Score : " + ScoreText(storedBest());
     RunOffers* offers = dynamic_cast<RunOffers*>(survivalSystem.get());
     w.forEachObject([&](GameObject* o) {
         if (!o->get<Sprite>() && !o->get<TextLabel>()) return;

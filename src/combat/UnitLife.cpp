@@ -1,6 +1,7 @@
 #include "combat/UnitLife.hpp"
 
 #include "engine/core/World.hpp"
+#include "state/GameEvents.hpp"
 #include "state/LayersAndTags.hpp"
 
 namespace game {
@@ -67,6 +68,12 @@ void UnitLife::setControllers(bool on) {
 }
 
 void UnitLife::OnDeath() {
+    if (GameEvents::Of(world())) {
+        CharHP* life = Life.get();
+        RigidBody* torso = life ? life->corps.get() : nullptr;
+        Vec2 at = torso ? torso->position() : gameObject().position().xy();
+        EmitOpponentDeath(world(), gameObject().name.c_str(), Joueur1Data ? Point : 0, at);
+    }
     if (barre* one = Joueur1Data.get()) {
         one->TimeRecord += static_cast<float>(Point);
         GameManager* gm = gManag.get();
@@ -122,6 +129,17 @@ void UnitLife::OnRevive() {
         }
     }
     gameObject().setActive(false);
+}
+
+void UnitLife::Revive() {
+    gameObject().setActive(true);
+    // The parts keep the speed they had when the opponent left the scene.
+    for (Ref<RigidBody>& r : bodies_)
+        if (RigidBody* b = r.get()) {
+            b->setVelocity({0, 0});
+            b->setAngularVelocity(0);
+        }
+    EmitRevive(world(), gameObject().name.c_str(), gameObject().position().xy());
 }
 
 void UnitLife::Describe(TypeBuilder<UnitLife>& t) {

@@ -37,8 +37,9 @@ class UnitLife : public Behaviour {
     void FrameTick() override;
     void OnDeath();
     void OnRevive();
-    // Brings the opponent back into the scene (whoever places it calls this).
-    void Revive() { gameObject().setActive(true); }
+    // Brings the opponent back into the scene where its root now stands, still (whoever
+    // places it calls this).
+    void Revive();
     // Dead and waiting for OnRevive (limp, pale, passing through the living).
     bool dying() const { return IsInvoking("OnRevive"); }
     static void Describe(TypeBuilder<UnitLife>& t);

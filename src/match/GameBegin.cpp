@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "combat/CharHP.hpp"
+#include "combat/UnitLife.hpp"
 #include "engine/core/World.hpp"
 #include "fighter/FighterMarkers.hpp"
 #include "state/Catalogue.hpp"
@@ -12,9 +13,10 @@ namespace game {
 
 void GameBegin::moveSurvivalLayers() {
     // Both humans play on the blue layers in two-player survival; everything that is not
-    // part of a fighter moves from the red layers to the blue ones.
+    // part of a survival opponent (the second human included) moves from the red layers to
+    // the blue ones.
     world().forEachObject([](GameObject* o) {
-        if (o->getInParent<CharHP>()) return;
+        if (o->getInParent<UnitLife>()) return;
         int l = o->layer();
         if (l == layer::kRedBody) {
             o->setLayer(layer::kBlueBody);
@@ -74,8 +76,9 @@ void GameBegin::chooseArena() {
             if (row && drawable(*row, bars, anyBuilt)) break;
         }
     } else if (survival) {
+        // The survival arena the menu chose (the fortress unless the temple was picked).
         minMap = -1;
-        RandomMap = -1;
+        RandomMap = gm->mapSurvival == -2 ? -2 : -1;
     } else {
         RandomMap = MapSelection;
     }

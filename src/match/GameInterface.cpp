@@ -6,7 +6,11 @@
 #include "combat/LethalZone.hpp"
 #include "fighter/Pied.hpp"
 #include "fighter/PlayerDirection.hpp"
+#include "combat/Barre.hpp"
+#include "combat/UnitLife.hpp"
+#include "engine/platform/Settings.hpp"
 #include "match/GameBegin.hpp"
+#include "match/SurvivalManage.hpp"
 #include "match/WeaponChoose.hpp"
 #include "state/Catalogue.hpp"
 #include "state/GameManager.hpp"
@@ -17,7 +21,9 @@ namespace game {
 bool GameInterface::apply(const MatchChoice& c) const {
     GameManager* gm = GameManager::instance(w_);
     if (!gm) return false;
-    if (c.arena) gm->map = *c.arena;
+    bool survival = c.players && (*c.players == Players::Survival ||
+                                  *c.players == Players::SurvivalTwo);
+    if (c.arena) (survival ? gm->mapSurvival : gm->map) = *c.arena;
     if (c.healthBars) gm->HealthBar = *c.healthBars;
     if (c.options) {
         gm->Gravity = c.options->gravity;
@@ -25,10 +31,16 @@ bool GameInterface::apply(const MatchChoice& c) const {
         gm->Damage = c.options->damage;
     }
     if (c.players) {
-        gm->OnePlayer = *c.players != Players::Two;
-        gm->Survival = false;
-        gm->TwoPlayerSurvival = false;
+        gm->OnePlayer = *c.players != Players::Two && *c.players != Players::SurvivalTwo;
+        gm->Survival = survival;
+        gm->TwoPlayerSurvival = *c.players == Players::SurvivalTwo;
         if (*c.players != Players::Two) gm->AiLevel = c.level;
+        if (survival) {
+            // As the menu's survival mode sets it up.
+            gm->HealthBar = true;
+            gm->RandomSameWeapon = false;
+            if (!c.arena) gm->mapSurvival = -1;
+        }
     }
     if (c.weapons) {
         gm->weaponB = (*c.weapons)[0];
@@ -96,6 +108,7 @@ int GameInterface::fighters(FighterSnapshot out[2]) const {
     for (PlayerDirection* p : all) {
         if (n == 2) break;
         if (!p->IsHuman && !p->AiMaster) continue;
+        if (p->gameObject().getInParent<UnitLife>()) continue;  // a survival opponent
         FighterSnapshot& f = out[n++];
         f = FighterSnapshot();
         f.side = p->PlayerOneOrTwo ? EventSide::Red : EventSide::Blue;
@@ -141,6 +154,31 @@ RoundSnapshot GameInterface::round() const {
     for (LethalZone* z : w_.findAll<LethalZone>(true))
         if (z->endedRound()) r.endedByZone = true;
     return r;
+}
+
+RunSnapshot GameInterface::run() const {
+    RunSnapshot r;
+    GameManager* gm = GameManager::instance(w_);
+    if (!gm || !gm->Survival || w_.activeSceneName() != "duel") return r;
+    r.survival = true;
+    r.best = w_.hasSettings() ? w_.settings().getFloat(keys::kHighScore, 0) : 0;
+    GameObject* o = w_.find("Survival Test");
+    SurvivalManage* m = o ? o->get<SurvivalManage>() : nullptr;
+    if (m) {
+        if (barre* b = m->barre1.get()) {
+            r.score = b->TimeRecord;
+            r.ended = b->STOP;
+        }
+        if (barre* b = m->barre2.get(); b && b->CharacterHp) r.ended = r.ended || b->STOP;
+    }
+    w_.forEachObject([&](GameObject* g) {
+        if (g->activeInHierarchy() && g->get<UnitLife>()) ++r.opponents;
+    });
+    return r;
+}
+
+void GameInterface::replayRun() const {
+    w_.requestLoad(w_.activeSceneName());
 }
 
 }  // namespace game

@@ -14,12 +14,14 @@
 
 namespace game {
 
-// Who plays: two humans; blue against the computer; the computer on both sides.
-enum class Players { Two, VersusComputer, ComputerBoth };
+// Who plays: two humans; blue against the computer; the computer on both sides; survival,
+// one human or two partners against opponents that keep coming back.
+enum class Players { Two, VersusComputer, ComputerBoth, Survival, SurvivalTwo };
 
 // A match as the menu would choose it; an unset choice leaves the game state's own value.
 struct MatchChoice {
-    std::optional<int> arena;  // an arena number of the catalogue (its random row draws)
+    std::optional<int> arena;  // an arena number of the catalogue (its random row draws);
+                               // survival: -1 or -2
     std::optional<bool> healthBars;
     struct Options {
         bool gravity = true, shield = true, damage = false;
@@ -47,6 +49,14 @@ struct RoundSnapshot {
     std::array<int, 2> weapons{0, 0};    // weapon numbers held by blue and red
     std::array<int, 2> victories{0, 0};  // rounds won so far
     bool endedByZone = false;            // a lethal zone of the arena ended the round
+};
+
+struct RunSnapshot {
+    bool survival = false;  // the loaded match is a survival run
+    bool ended = false;     // the humans' life is gone: the end-of-run screen is up
+    float score = 0;        // points scored so far
+    float best = 0;         // the best score stored
+    int opponents = 0;      // opponents in the course (fighting or lying dead)
 };
 
 class GameInterface {
@@ -80,6 +90,9 @@ class GameInterface {
     // The fighters of the scene, blue first; returns how many were written (at most 2).
     int fighters(FighterSnapshot out[2]) const;
     RoundSnapshot round() const;
+    RunSnapshot run() const;
+    // Starts a new survival run, as the end screen's "Replay Survival" does.
+    void replayRun() const;
 
     // --- events ---
     GameEvents& listen(bool on = true) const { return GameEvents::Listen(w_, on); }

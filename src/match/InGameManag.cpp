@@ -1,6 +1,7 @@
 #include "match/InGameManag.hpp"
 
 #include "combat/Barre.hpp"
+#include "match/SurvivalManage.hpp"
 #include "engine/Picking.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
@@ -11,13 +12,12 @@ namespace game {
 
 namespace {
 
-// The score of the survival run under way: the first survival health bar of "Survival Test".
+// The score of the survival run under way: the first bar of "Survival Test"'s set-up.
 float SurvivalScore(const World& w) {
     GameObject* o = w.find("Survival Test");
-    if (!o) return 0;
-    for (barre* b : o->getInChildren<barre>(true))
-        if (!b->SurvivalModeOff) return b->TimeRecord;
-    return 0;
+    SurvivalManage* m = o ? o->get<SurvivalManage>() : nullptr;
+    barre* b = m ? m->barre1.get() : nullptr;
+    return b ? b->TimeRecord : 0;
 }
 
 }  // namespace

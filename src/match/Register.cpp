@@ -5,6 +5,7 @@
 #include "match/InGameManag.hpp"
 #include "match/RemoveQuitButton.hpp"
 #include "match/RoundGo.hpp"
+#include "match/SurvivalManage.hpp"
 #include "match/WeaponChoose.hpp"
 
 namespace game {
@@ -16,6 +17,7 @@ void RegisterMatchTypes(TypeRegistry& r) {
     r.add<roundGo>("roundGo");
     r.add<inGameManag>("inGameManag");
     r.add<removeQuitButton>("removeQuitButton");
+    r.add<SurvivalManage>("SurvivalManage");
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "menus/Register.hpp"
 
 #include "menus/ArenaShelf.hpp"
+#include "menus/BestScoreLabel.hpp"
 #include "menus/ButtonPress.hpp"
 #include "menus/MenuManager.hpp"
 #include "menus/MenuMarkers.hpp"
@@ -18,6 +19,7 @@ void RegisterMenuTypes(TypeRegistry& r) {
     r.add<transitionInScene>("transitionInScene");
     r.add<TransisionScene>("TransisionScene");
     r.add<ComingSoon>("ComingSoon");
+    r.add<BestScoreLabel>("BestScoreLabel");
     r.add<ButtonPress>("ButtonPress");
     r.add<ViewFit>("ViewFit");
     r.add<WeaponShelf>("WeaponShelf");

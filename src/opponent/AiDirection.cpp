@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "state/Catalogue.hpp"
+#include "state/LayersAndTags.hpp"
 
 namespace game {
 
@@ -99,6 +100,7 @@ void AiDirection::InitAi() {
                 OtherStickman.push_back(h);
         Level = 5;
         AI_SurvivalMode = true;
+        huntsOpponents_ = survival && self && self->get<Human>() != nullptr;
     } else if (!PlayerOne) {
         LogWarning("the opponent on '" + gameObject().path() + "' has no fighter to chase");
     }
@@ -130,7 +132,32 @@ void AiDirection::WeaponType() {
     Escape = k.escape;
 }
 
+void AiDirection::chaseNearestOpponent() {
+    // The fighters without a Human marker are the opponents; a dead one lies on the
+    // pass-through layer.
+    Vec2 own = ownPoint();
+    Vec2 best;
+    float bestD = -1;
+    world().forEachObject([&](GameObject* o) {
+        if (!o->activeInHierarchy() || o->get<Human>()) return;
+        auto* pd = o->get<PlayerDirection>();
+        RigidBody* torso = pd ? pd->corpsR.get() : nullptr;
+        if (!torso || pd->gameObject().root()->get<Human>()) return;
+        if (torso->gameObject().layer() == layer::kPassThrough) return;
+        float d = (torso->position() - own).sqrMagnitude();
+        if (bestD < 0 || d < bestD) {
+            bestD = d;
+            best = torso->position();
+        }
+    });
+    if (bestD >= 0) setDirection(best - own);
+}
+
 void AiDirection::chaseInSurvival() {
+    if (huntsOpponents_) {
+        chaseNearestOpponent();
+        return;
+    }
     size_t n = OtherStickman.size();
     if (n == 0) return;
     int pick = world().random().rangeInt(0, static_cast<int>(n) - 1);

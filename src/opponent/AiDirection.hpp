@@ -63,7 +63,11 @@ class AiDirection : public Behaviour {
     Vec2 ownPoint() const;
     void setDirection(Vec2 d);
     void chaseInSurvival();
+    void chaseNearestOpponent();
     int drawnWeapon();
+    // A human fighter played by the computer in survival (the soak and the attract mode):
+    // it hunts the survival opponents instead of the other humans.
+    bool huntsOpponents_ = false;
 };
 
 }  // namespace game

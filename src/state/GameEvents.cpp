@@ -87,6 +87,33 @@ void EmitDeath(const World& w, EventSide side, EndCause cause) {
     ev->push(w, e);
 }
 
+void EmitOpponentDeath(const World& w, const char* name, int points, Vec2 position) {
+    GameEvents* ev = GameEvents::Of(w);
+    if (!ev) return;
+    GameEvent e;
+    e.kind = EventKind::Death;
+    e.side = EventSide::Opponent;
+    e.points = points;
+    e.position = position;
+    SetEventName(e, name);
+    ev->push(w, e);
+}
+
+void EmitRevive(const World& w, const char* name, Vec2 position) {
+    Placed(w, EventKind::Revive, EventSide::Opponent, name, position);
+}
+
+void EmitRun(const World& w, float score, float best) {
+    GameEvents* ev = GameEvents::Of(w);
+    if (!ev) return;
+    GameEvent e;
+    e.kind = EventKind::Run;
+    e.side = EventSide::Unknown;
+    e.score = score;
+    e.best = best;
+    ev->push(w, e);
+}
+
 void EmitRound(const World& w, EventSide winner, EndCause cause, int blueVictories,
                int redVictories) {
     GameEvents* ev = GameEvents::Of(w);
@@ -122,6 +149,10 @@ const char* EventKindName(EventKind k) {
             return "bounce";
         case EventKind::Jump:
             return "jump";
+        case EventKind::Revive:
+            return "revive";
+        case EventKind::Run:
+            return "run";
     }
     return "?";
 }
@@ -134,6 +165,8 @@ const char* EventSideName(EventSide s) {
             return "red";
         case EventSide::Arena:
             return "arena";
+        case EventSide::Opponent:
+            return "opponent";
         case EventSide::Unknown:
             return "unknown";
     }

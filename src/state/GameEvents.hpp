@@ -29,11 +29,15 @@ enum class EventKind : uint8_t {
     Paralysis,
     Break,
     Bounce,
-    Jump
+    Jump,
+    // Survival: an opponent back in the course, the end of a run.
+    Revive,
+    Run
 };
 // Who did it or whom it concerns. Arena: the arena itself (a lethal zone, a hazard); Unknown:
-// not known where the event happens (an effect object that any owner may show).
-enum class EventSide : int8_t { Unknown = -2, Arena = -1, Blue = 0, Red = 1 };
+// not known where the event happens (an effect object that any owner may show). Opponent: a
+// survival opponent (named by the event).
+enum class EventSide : int8_t { Unknown = -2, Arena = -1, Blue = 0, Red = 1, Opponent = 2 };
 // Where a hit landed: the head, the trunk, an arm or leg, or the weak point.
 enum class HitZone : uint8_t { Head, Torso, Limb, Weak };
 // How a fighter died or a round ended.
@@ -54,8 +58,11 @@ struct GameEvent {
     float damage = 0;                     // hit: life taken
     int32_t weapon = 0;                   // power: weapon number
     int32_t victories[2] = {0, 0};        // round: the counters after it
+    int32_t points = 0;                   // an opponent's death: the points it scored
+    float score = 0, best = 0;            // run: its score and the best score stored
     Vec2 position;                        // spawn, explosion and the hazards' events
     char name[kNameSize] = {};            // power: ability (may be empty); others: the object
+                                          // (an opponent's death and revive: the opponent)
 };
 
 class GameEvents : public sf::WorldExtension {
@@ -105,6 +112,11 @@ void EmitExplosion(const World& w, EventSide side, const char* name, Vec2 positi
 // happened to, Arena when none.
 void EmitHazard(const World& w, EventKind kind, EventSide side, const char* name, Vec2 position);
 void EmitDeath(const World& w, EventSide side, EndCause cause);
+// Survival: an opponent's death and the points it scored, its return into the course (at
+// `position`), and the end of a run.
+void EmitOpponentDeath(const World& w, const char* name, int points, Vec2 position);
+void EmitRevive(const World& w, const char* name, Vec2 position);
+void EmitRun(const World& w, float score, float best);
 void EmitRound(const World& w, EventSide winner, EndCause cause, int blueVictories,
                int redVictories);
 

@@ -7,6 +7,7 @@
 #include "combat/Barre.hpp"
 #include "engine/platform/Settings.hpp"
 #include "match/InGameManag.hpp"
+#include "match/SurvivalManage.hpp"
 
 namespace game::test {
 namespace {
@@ -95,12 +96,11 @@ TEST(InGameMenu, HomeStoresABetterSurvivalScoreAndRestoresTheClock) {
         Match m;
         m.state()->Survival = true;
         m.engine->settings().setFloat(keys::kHighScore, c.best);
-        // The survival run's score keeper, as the survival scene carries it.
-        sf::GameObject* run = m.world().createObject("Survival Test");
-        sf::GameObject* bar = m.world().createObject("Barre", run);
-        barre* b = m.world().addBehaviour<barre>(bar);
-        b->SurvivalModeOff = false;
-        b->TimeRecord = c.score;
+        // The survival run's score keeper: the first bar of the scene's survival set-up.
+        auto* run = m.get<SurvivalManage>("Survival Test");
+        ASSERT_NE(run, nullptr);
+        ASSERT_NE(run->barre1.get(), nullptr);
+        run->barre1->TimeRecord = c.score;
         m.tap("PImCol");
         m.tap("HomeR");
         m.frames(2);

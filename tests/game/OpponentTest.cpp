@@ -92,7 +92,7 @@ struct Brain : Sandbox {
         gm->AiLevel = 5;
         gm->EnergyShield = true;
         sf::GameObject* root = object("Perso 2", {30, 0});
-        world().addBehaviour<Human>(root);
+        if (!survival) world().addBehaviour<Human>(root);  // survival opponents are not Humans
         sf::GameObject* c = object("bout2", {30, 0}, root);
         pd = world().addBehaviour<PlayerDirection>(c);
         pd->PlayerOneOrTwo = true;

@@ -6,6 +6,7 @@
 
 #include "GameFixture.hpp"
 #include "arenas/SurvivorMapGeneration.hpp"
+#include "engine/physics/Physics.hpp"
 
 namespace game::test {
 namespace {
@@ -130,6 +131,51 @@ TEST(SurvivalCourse, OtherStartKindsAndABadKind) {
         EXPECT_EQ(ground.front().kind, c.first);
         EXPECT_NEAR(ground.front().at.x, 17.66f, 1e-4f);
         EXPECT_EQ(ground.back().kind, Kind::Rising);
+    }
+}
+
+// Whether solid ground (not a trigger) covers a world point.
+bool Solid(sf::World& w, sf::Vec2 p) {
+    sf::Collider* c = w.physics().overlapPoint(p, 1u << 10);
+    return c && !c->isTrigger();
+}
+
+// The built course of both survival arenas, over 200 seeds: from the wall at its start to
+// the wall at its end there is ground under every step, and no step up or down is a cliff;
+// a fighter walks the whole course without a jump (the jump pads and platforms are ways up,
+// never the only way on).
+TEST(SurvivalCourse, EveryBuiltCourseCanBeWalkedFromEndToEnd) {
+    Sandbox s;
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+        const char* arena = seed % 2 ? "arena_survival_1" : "arena_survival_2";
+        SCOPED_TRACE(std::string(arena) + " seed " + std::to_string(seed));
+        s.world().random().reseed(seed);
+        sf::GameObject* root = s.world().instantiate(arena);
+        s.world().runStarts();
+        auto* g = root->get<SurvivorMapGeneration>();
+        ASSERT_NE(g, nullptr);
+        float previous = 0;
+        bool first = true;
+        for (float x = g->courseStart() + 0.5f; x < g->courseEnd(); x += 1) {
+            // The surface at x, found by halving between solid and open ground.
+            float lo = -1.2f, hi = 6.5f;
+            ASSERT_TRUE(Solid(s.world(), {x, lo})) << "a hole at x = " << x;
+            ASSERT_FALSE(Solid(s.world(), {x, hi})) << "a wall at x = " << x;
+            while (hi - lo > 0.02f) {
+                float mid = (lo + hi) / 2;
+                (Solid(s.world(), {x, mid}) ? lo : hi) = mid;
+            }
+            if (!first) {
+                EXPECT_LE(std::fabs(lo - previous), 0.6f) << "a cliff at x = " << x;
+            }
+            previous = lo;
+            first = false;
+        }
+        // Walls close both ends.
+        EXPECT_TRUE(Solid(s.world(), {g->courseStart() - 1, 20}));
+        EXPECT_TRUE(Solid(s.world(), {g->courseEnd() + 2, 20}));
+        s.world().destroy(root);
+        s.world().endOfFrame();
     }
 }
 
