@@ -1,6 +1,7 @@
 // Heap allocations per tick of a moving duel after warm-up (the target is zero), and where
 // any come from.
 //   bench_allocs [--stacks N]   N: how many distinct call stacks to list (default 12)
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +9,13 @@
 
 #include "AllocCounter.hpp"
 #include "DuelRig.hpp"
+#include "app/RegisterGame.hpp"
+#include "combat/CharHP.hpp"
+#include "combat/UnitLife.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/render/SdlRenderBackend.hpp"
+#include "match/SurvivalManage.hpp"
+#include "state/GameManager.hpp"
 
 namespace {
 
@@ -52,6 +59,61 @@ void PlayCounted(DuelRig& rig, int ticks, bool keepStacks, bool ticksOnly) {
     if (roundEnds) std::printf("(%d round ends on the way, left out)\n", roundEnds);
 }
 
+// A one-player survival run with the most opponents the run lets fight at once: the score is
+// set high enough, the human is kept alive and swings about; opponents die (the human's hits)
+// and come back on their own. Counts the ticks in which every opponent of the pool is alive.
+void SurvivalAllocs(int stacks) {
+    app::RegisterGameTypes();
+    sf::SetLogQuiet(true);
+    sf::EngineOptions o;
+    o.assetDir = SF_ASSET_DIR;
+    o.headless = true;
+    sf::Engine engine(std::move(o));
+    sf::World& w = engine.world();
+    w.loadNow("Menu");
+    game::GameManager* gm = game::GameManager::instance(w);
+    if (!gm) return;
+    gm->Survival = gm->OnePlayer = gm->HealthBar = true;
+    gm->weaponB = gm->weaponR = 1;
+    w.loadNow("duel");
+    sf::GameObject* st = w.find("Survival Test");
+    auto* manage = st ? st->get<game::SurvivalManage>() : nullptr;
+    sf::GameObject* human = w.find("Perso");
+    if (!manage || !manage->barre1 || !human) return;
+    manage->barre1->TimeRecord = 100;  // as many opponents as the pool holds
+    auto alive = [&] {
+        int n = 0;
+        for (game::UnitLife* u : w.findAll<game::UnitLife>(false))
+            n += u->enabled() && !u->dying();
+        return n;
+    };
+    bool counting = false;
+    w.onTickStart = [&] {
+        engine.input().setScriptStick(1, DuelRig::StickAt(0, w.clock().tickCount));
+        if (auto* hp = human->get<game::CharHP>()) hp->Hp = 1;
+        if (counting) AllocCounter::resume();
+    };
+    w.onTickEnd = [&] { AllocCounter::pause(); };
+    auto run = [&](int ticks) {
+        for (int64_t target = w.clock().tickCount + ticks; w.clock().tickCount < target;)
+            engine.frame();
+    };
+    run(600);  // everyone in, a few deaths and returns on the way
+    int most = 0, full = 0;
+    AllocCounter::reset(true);
+    for (int i = 0; i < DuelRig::kWindowTicks; ++i) {
+        int n = alive();  // counted outside the tick: the lookup allocates
+        most = std::max(most, n);
+        counting = n >= 4;
+        full += counting;
+        run(1);
+    }
+    counting = false;
+    PrintCounts("survival, ticks with the whole pool alive", full, "tick");
+    std::printf("(%d of %d ticks had %d opponents alive)\n", full, DuelRig::kWindowTicks, most);
+    AllocCounter::printStacks(stdout, stacks, 12);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +146,7 @@ int main(int argc, char** argv) {
         PrintCounts("duel with its events heard, inside the physics ticks", window, "tick");
         std::printf("(%lld events heard)\n", static_cast<long long>(rig.heard()));
     }
+    SurvivalAllocs(stacks);
     {
         DuelRig rig;
         auto backend = sf::SdlRenderBackend::CreateOffscreen(1280, 720);
