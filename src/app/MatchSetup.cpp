@@ -52,7 +52,13 @@ void InstallMode(sf::World& w, const MatchConfig& c) {
 
 bool CheckWeapons(sf::World& w, const MatchConfig& c, std::string& error) {
     game::GameInterface g(w);
-    if (c.arena && !g.arenaChoosable(*c.arena)) {
+    if (c.mode && IsSurvival(*c.mode)) {
+        if (c.arena && !g.survivalArenaChoosable(*c.arena)) {
+            error = "arena " + std::to_string(*c.arena) +
+                    " is not a survival arena of the catalogue, or not built yet";
+            return false;
+        }
+    } else if (c.arena && !g.arenaChoosable(*c.arena)) {
         std::string list;
         for (int a : g.builtArenas())
             list += (list.empty() ? "" : ", ") + std::to_string(a);

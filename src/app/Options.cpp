@@ -65,7 +65,8 @@ std::string UsageText() {
            "                         survival: you against opponents that keep coming back\n"
            "                         (right stick, arrow keys); survival2: two partners (left\n"
            "                         half and WASD, right half and arrows). --rounds N plays N\n"
-           "                         runs, one JSON line per run end\n"           "  --level L              computer level 1..9 for cpu and demo (default 5)\n"
+           "                         runs, one JSON line per run end\n"
+           "  --level L              computer level 1..9 for cpu and demo (default 5)\n"
            "  --weapons B,R          weapon numbers of blue and red (0: a random built weapon)\n"
            "\n"
            "replays:\n"
@@ -225,8 +226,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return false;
     };
     bool survival = o.mode && IsSurvival(*o.mode);
-    if (o.arena && survival && *o.arena != -1 && *o.arena != -2) {
-        error = "survival is played on arena -1 or -2, not " + std::to_string(*o.arena);
+    if (o.arena && survival && *o.arena >= 0) {
+        error =
+            "survival is played on a survival arena (-1 or -2), not " + std::to_string(*o.arena);
         return std::nullopt;
     }
     if (o.arena && !survival && *o.arena < 0) {

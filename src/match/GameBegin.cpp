@@ -1,41 +1,16 @@
 #include "match/GameBegin.hpp"
 
-#include <utility>
-
 #include "combat/CharHP.hpp"
-#include "combat/UnitLife.hpp"
 #include "engine/core/World.hpp"
 #include "fighter/FighterMarkers.hpp"
+#include "match/SurvivalLayers.hpp"
 #include "state/Catalogue.hpp"
 #include "state/LayersAndTags.hpp"
 
 namespace game {
 
 void GameBegin::moveSurvivalLayers() {
-    // Both humans play on the blue layers in two-player survival; everything that is not
-    // part of a survival opponent (the second human included) moves from the red layers to
-    // the blue ones.
-    world().forEachObject([](GameObject* o) {
-        if (o->getInParent<UnitLife>()) return;
-        int l = o->layer();
-        if (l == layer::kRedBody) {
-            o->setLayer(layer::kBlueBody);
-        } else if (l == layer::kRedWeapon) {
-            std::vector<ForceField*> fields;
-            o->getAll(fields);
-            for (ForceField* f : fields) {
-                uint32_t m = f->layerMask, n = m;
-                for (auto [from, to] : {std::pair{layer::kBlueBody, layer::kRedBody},
-                                        std::pair{layer::kBlueWeapon, layer::kRedWeapon},
-                                        std::pair{layer::kBlueSpecial, layer::kRedSpecial}})
-                    if (m & layer::Bit(from)) n = (n & ~layer::Bit(from)) | layer::Bit(to);
-                f->layerMask = n;
-            }
-            o->setLayer(layer::kBlueWeapon);
-        } else if (l == layer::kRedSpecial) {
-            o->setLayer(layer::kBlueSpecial);
-        }
-    });
+    world().forEachObject([](GameObject* o) { MoveToPartnersLayers(*o); });
 }
 
 void GameBegin::applyOutline(bool on, const Color& color, GameObject* fighter) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "combat/Barre.hpp"
 #include "combat/CharHP.hpp"
 #include "combat/LethalZone.hpp"
-#include "fighter/Pied.hpp"
-#include "fighter/PlayerDirection.hpp"
-#include "combat/Barre.hpp"
 #include "combat/UnitLife.hpp"
 #include "engine/platform/Settings.hpp"
+#include "fighter/Pied.hpp"
+#include "fighter/PlayerDirection.hpp"
 #include "match/GameBegin.hpp"
 #include "match/SurvivalManage.hpp"
 #include "match/WeaponChoose.hpp"
@@ -21,8 +21,8 @@ namespace game {
 bool GameInterface::apply(const MatchChoice& c) const {
     GameManager* gm = GameManager::instance(w_);
     if (!gm) return false;
-    bool survival = c.players && (*c.players == Players::Survival ||
-                                  *c.players == Players::SurvivalTwo);
+    bool survival =
+        c.players && (*c.players == Players::Survival || *c.players == Players::SurvivalTwo);
     if (c.arena) (survival ? gm->mapSurvival : gm->map) = *c.arena;
     if (c.healthBars) gm->HealthBar = *c.healthBars;
     if (c.options) {
@@ -92,6 +92,11 @@ std::string GameInterface::contentError() const {
 bool GameInterface::arenaChoosable(int number) const {
     const ArenaRow* row = Catalogue::Of(w_).arena(number);
     return row && row->number >= 0 && (row->random || row->built());
+}
+
+bool GameInterface::survivalArenaChoosable(int number) const {
+    const ArenaRow* row = Catalogue::Of(w_).arena(number);
+    return row && row->survival && row->built();
 }
 
 std::string GameInterface::weaponName(int number) const {

@@ -83,6 +83,8 @@ class GameInterface {
     std::string contentError() const;
     // A duel arena number the match can be set to: a built arena or the random one.
     bool arenaChoosable(int number) const;
+    // A survival arena of the catalogue that is built.
+    bool survivalArenaChoosable(int number) const;
     // The menu's label of a weapon number ("" when the catalogue has none).
     std::string weaponName(int number) const;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "match/SurvivalLayers.hpp"
 #include "state/Catalogue.hpp"
 #include "state/Markers.hpp"
 #include "weapons/WeaponMount.hpp"
@@ -15,6 +16,12 @@ GameObject* FindBelow(GameObject& o, const std::string& name) {
     for (GameObject* c : o.children())
         if (GameObject* f = FindBelow(*c, name)) return f;
     return nullptr;
+}
+
+void MoveTree(GameObject& o) {
+    MoveToPartnersLayers(o);
+    for (GameObject* c : o.children())
+        MoveTree(*c);
 }
 
 }  // namespace
@@ -86,6 +93,9 @@ void weaponChoose::equip(GameObject* fighter, int number, bool red) {
     if (!root) return;
     for (const std::string& n : names)
         if (GameObject* o = FindBelow(*root, n)) o->setActive(true);
+    // Whether or not match setup has moved the partners' layers yet.
+    GameManager* gm = SkinChoose.get();
+    if (red && gm && gm->Survival && gm->TwoPlayerSurvival) MoveTree(*root);
 }
 
 void weaponChoose::Describe(TypeBuilder<weaponChoose>& t) {

@@ -15,7 +15,8 @@ void ArenaShelf::OnLoad() {
                              {"number", row.number},
                              {"art", row.preview},
                              {"title", row.title},
-                             {"locked", !row.random && !row.built()}});
+                             {"locked", !row.random && !row.built()},
+                             {"survival", row.survival}});
 }
 
 }  // namespace game

@@ -34,7 +34,8 @@ TEST(Options, RefusedCombinationsSayWhy) {
         const char* message;
     } cases[] = {
         {{"--mode", "solo"}, "--mode takes duel, cpu, demo, survival or survival2"},
-        {{"--mode", "survival", "--arena", "3"}, "survival is played on arena -1 or -2"},
+        {{"--mode", "survival", "--arena", "3"},
+         "survival is played on a survival arena (-1 or -2)"},
         {{"--arena", "-1"}, "arena -1 is a survival arena"},
         {{"--mode", "cpu", "--level", "10"}, "--level takes a whole number from 1 to 9"},
         {{"--level", "3"}, "--level needs --mode cpu or --mode demo"},
