@@ -307,9 +307,9 @@ int main(int argc, char** argv) {
         c.seed = s.seed * 1000033u + static_cast<uint64_t>(batch);
         c.mode = batch % 2 == 0 ? app::Mode::Survival : app::Mode::Survival2;
         c.arena = (batch / 2) % 2 == 0 ? -1 : -2;
-        c.weapons = std::array<int, 2>{built.weapons[static_cast<size_t>(batch) % built.weapons.size()],
-                                       built.weapons[static_cast<size_t>(batch / 3) %
-                                                     built.weapons.size()]};
+        c.weapons = std::array<int, 2>{
+            built.weapons[static_cast<size_t>(batch) % built.weapons.size()],
+            built.weapons[static_cast<size_t>(batch / 3) % built.weapons.size()]};
         c.options = optionSets[static_cast<size_t>(batch / 4) % optionSets.size()];
         int n = std::min(s.perMatch, s.survivalRuns - rt.runs);
         if (!PlaySurvival(c, n, s.runLimit, rt)) return 3;

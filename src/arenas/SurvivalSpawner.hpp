@@ -25,14 +25,14 @@ class SurvivorMapGeneration;
 
 class SurvivalSpawner : public Behaviour {
   public:
-    TemplateRef Opponent;         // the opponent template
-    int32_t PoolSize = 5;         // opponents that can fight at once, at most
-    int32_t FirstWave = 2;        // opponents fighting from the start
-    int32_t PointsPerOpponent = 6;  // one more opponent for every this many points
-    float SpawnGap = 0.6f;        // seconds between two arrivals
+    TemplateRef Opponent;                      // the opponent template
+    int32_t PoolSize = 5;                      // opponents that can fight at once, at most
+    int32_t FirstWave = 2;                     // opponents fighting from the start
+    int32_t PointsPerOpponent = 6;             // one more opponent for every this many points
+    float SpawnGap = 0.6f;                     // seconds between two arrivals
     float MinDistance = 14, MaxDistance = 19;  // from every human, along x
-    float DropHeight = 8;         // above the surface where the opponent comes in
-    Ref<GameObject> ArrivalEffect;  // a puff where an opponent comes in
+    float DropHeight = 8;                      // above the surface where the opponent comes in
+    Ref<GameObject> ArrivalEffect;             // a puff where an opponent comes in
 
     void OnStart() override;
     void PhysicsTick() override;

@@ -1,12 +1,12 @@
 #include "match/InGameManag.hpp"
 
 #include "combat/Barre.hpp"
-#include "match/SurvivalManage.hpp"
 #include "engine/Picking.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Settings.hpp"
 #include "engine/render/Components.hpp"
+#include "match/SurvivalManage.hpp"
 
 namespace game {
 

@@ -17,8 +17,8 @@ class SurvivalManage : public Behaviour {
     Ref<GameManager> gManag;
     Ref<GameObject> Manager;
     std::vector<Ref<GameObject>> ObjectEnleve;  // removed in one-player survival
-    Ref<barre> barre1, barre2;                   // the first and second human's bars
-    Ref<GameObject> createAI;                    // brings the opponents in; authored inactive
+    Ref<barre> barre1, barre2;                  // the first and second human's bars
+    Ref<GameObject> createAI;                   // brings the opponents in; authored inactive
     Ref<GameObject> Interface;  // the survival bars and end screen, shown in survival only
 
     void OnLoad() override;
