@@ -22,12 +22,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
             bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
             if (!median && !single) continue;
             double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
-            seconds_[r.run_name.function_name] = r.GetAdjustedRealTime() / unit;
-            cpuSeconds_[r.run_name.function_name] = r.GetAdjustedCPUTime() / unit;
+            std::string name = r.run_name.function_name;
+            if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
+            seconds_[name] = r.GetAdjustedRealTime() / unit;
+            cpuSeconds_[name] = r.GetAdjustedCPUTime() / unit;
         }
     }
     void printSummary() const {
         std::printf("\nmachine: %u cores\n", std::thread::hardware_concurrency());
+        throughput();
         ratio("duel physics tick", "BM_DuelTick", "raw Box2D step", "BM_RawBox2DStep");
         ratio("duel logic per tick", "BM_DuelLogicPerTick", "raw Box2D step", "BM_RawBox2DStep");
         print("round reload (load)", "BM_RoundReload", seconds_, 1e3, "ms");
@@ -40,6 +43,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
   private:
+    // Ticks per second of whole headless runs (the run of one tick taken off), against steps
+    // per second of Box2D alone on the same bodies.
+    void throughput() const {
+        auto one = seconds_.find("BM_HeadlessDemo/1"),
+             many = seconds_.find("BM_HeadlessDemo/20000");
+        auto raw = seconds_.find("BM_RawBox2DDemoStep");
+        if (one == seconds_.end() || many == seconds_.end() || !(many->second > one->second))
+            return;
+        double perTick = (many->second - one->second) / 19999;
+        std::printf(
+            "headless computer-vs-computer: %.0f ticks/s (%.0f x real time), start-up %.1f ms\n",
+            1 / perTick, 1 / perTick / 50, one->second * 1e3);
+        if (raw == seconds_.end() || !(raw->second > 0)) return;
+        std::printf(
+            "raw Box2D of the same bodies: %.0f steps/s (%.0f x real time); throughput "
+            "ratio %.2f\n",
+            1 / raw->second, 1 / raw->second / 50, raw->second / perTick);
+    }
     void ratio(const char* what, const std::string& a, const char* base,
                const std::string& b) const {
         auto ia = seconds_.find(a), ib = seconds_.find(b);

@@ -1,19 +1,23 @@
 // Runs the benchmark window of the duel, or Box2D alone on copies of it, for callgrind:
-//   valgrind --tool=callgrind --collect-atstart=no bench_callgrind --mode duel|raw
+//   valgrind --tool=callgrind --collect-atstart=no bench_callgrind --mode duel|raw|demo|demo-raw
 // Only the measured part is collected (each duel physics tick, or each raw step), so the
-// instruction total divided by the count printed here is the cost of one.
+// instruction total divided by the count printed here is the cost of one. "demo" collects
+// 2000 ticks of whole frames of a headless computer-vs-computer match (reloads included),
+// "demo-raw" the steps of Box2D alone on copies of such a match's world: the whole
+// program against its floor.
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "DemoRig.hpp"
 #include "DuelRig.hpp"
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: bench_callgrind --mode duel|raw\n");
+    std::fprintf(stderr, "usage: bench_callgrind --mode duel|raw|demo|demo-raw\n");
     return 2;
 }
 
@@ -27,8 +31,39 @@ int main(int argc, char** argv) {
         else
             return Usage();
     }
-    if (mode != "duel" && mode != "raw") return Usage();
+    if (mode != "duel" && mode != "raw" && mode != "demo-raw" && mode != "demo") return Usage();
 
+    if (mode == "demo") {
+        // Whole logic frames of a headless demo, round ends and reloads included.
+        auto match = bench::StartDemo();
+        if (!match) return 1;
+        sf::World& w = match->world();
+        while (w.clock().tickCount < 1000)
+            match->frame();
+        const int64_t from = w.clock().tickCount;
+        CALLGRIND_TOGGLE_COLLECT;
+        while (w.clock().tickCount < from + 2000)
+            match->frame();
+        CALLGRIND_TOGGLE_COLLECT;
+        std::printf("demo ticks measured: %lld\n",
+                    static_cast<long long>(w.clock().tickCount - from));
+        return 0;
+    }
+
+    if (mode == "demo-raw") {
+        // As the throughput benchmark: a copy every 20 ticks, each stepped through its 20.
+        auto copies = bench::DemoWorldCopies(20, 200);
+        int measured = 0;
+        for (auto& w : copies)
+            for (int s = 0; s < 20; ++s) {
+                CALLGRIND_TOGGLE_COLLECT;
+                w->step();
+                CALLGRIND_TOGGLE_COLLECT;
+                ++measured;
+            }
+        std::printf("raw steps measured: %d (demo world copies: %zu)\n", measured, copies.size());
+        return 0;
+    }
     bench::DuelRig rig;
     int measured = 0;
     if (mode == "duel") {
