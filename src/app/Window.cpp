@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -85,6 +86,11 @@ std::unique_ptr<sf::SdlInput> BindDevices(sf::Engine& engine, SDL_Window* window
 }  // namespace
 
 int RunWindow(const Options& o) {
+    const auto started = std::chrono::steady_clock::now();
+    // For start-up benchmarks: quit after this many frames, saying when the first was shown.
+    const char* quitAfter = std::getenv("SF_QUIT_AFTER_FRAMES");
+    const long framesToShow = quitAfter ? std::strtol(quitAfter, nullptr, 10) : 0;
+    long framesShown = 0;
     sf::AssetDirSearch assets = sf::FindAssetDir(o.assetsDir);
     if (!assets.found()) {
         std::fprintf(stderr, "stickfray: %s\n", assets.error.c_str());
@@ -207,6 +213,12 @@ int RunWindow(const Options& o) {
         if (Match* m = play.live()) m->engine().input().setScreenSize(OutputSize(sdl.renderer));
         float extraUnits = static_cast<float>(pending * sf::Clock::kUnitsPerSecond);
         play.shown().engine().render(backend, extraUnits);
+        if (framesToShow > 0 && ++framesShown == 1)
+            std::fprintf(stderr, "stickfray: first frame shown after %.1f ms\n",
+                         std::chrono::duration<double, std::milli>(
+                             std::chrono::steady_clock::now() - started)
+                             .count());
+        if (framesToShow > 0 && framesShown >= framesToShow) quit = true;
         if (play.title() != title) {
             title = play.title();
             SDL_SetWindowTitle(sdl.window, title.c_str());

@@ -2,10 +2,16 @@
 
 #include <filesystem>
 
+#include "engine/audio/ClipCache.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/SdlRenderBackend.hpp"
 
 namespace sf {
+
+std::string DefaultSoundCacheDir() {
+    std::string dir = ClipCache::DefaultDir();
+    return dir.empty() ? dir : (std::filesystem::path(dir) / "sounds").string();
+}
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     assets_ = std::make_unique<AssetLibrary>(options_.assetDir);
@@ -13,6 +19,11 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     audio_ = std::make_unique<Audio>(options_.audioDevice ? std::move(options_.audioDevice)
                                                           : std::make_unique<NullAudioDevice>());
     assets_->loadClips(*audio_);
+    if (audio_->device().needsSamples()) {
+        // Heard sounds: made ahead in the background (music first), kept between runs.
+        audio_->setCacheDir(options_.soundCacheDir);
+        audio_->prefetch();
+    }
     std::string settingsPath;
     if (!options_.dataDir.empty()) {
         std::error_code ec;

@@ -18,6 +18,9 @@
 
 namespace sf {
 
+// The sounds folder in the user's cache folder (empty when there is none).
+std::string DefaultSoundCacheDir();
+
 struct EngineOptions {
     std::string assetDir;
     std::string dataDir;  // where the settings file lives; empty: memory only
@@ -25,7 +28,9 @@ struct EngineOptions {
     bool headless = true;
     Vec2 screenSize{1280, 720};                // headless screen (touch coordinates, screenshots)
     std::unique_ptr<AudioDevice> audioDevice;  // null: the null device
-    std::unique_ptr<AppServices> app;          // null: headless services
+    // Where synthesised sounds are kept between runs (empty: not kept).
+    std::string soundCacheDir = DefaultSoundCacheDir();
+    std::unique_ptr<AppServices> app;  // null: headless services
 };
 
 class Engine {

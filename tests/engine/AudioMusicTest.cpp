@@ -163,6 +163,15 @@ TEST(AudioMusic, BadPatternsAreLoggedAndSafe) {
     s = Synthesize(Song({MusicTrack{Organ(), {"A4", "A4"}, 0.5f}}, -5));
     EXPECT_EQ(s.size(), static_cast<size_t>(0.5 * kSampleRate));  // 1 bpm is the floor
     EXPECT_FALSE(log.empty());
+
+    // Lengths are worked out from the same checked values, without a word.
+    log.clear();
+    EXPECT_EQ(SynthesizedLength(Song({MusicTrack{Organ(), {"A4", "Q9", "."}, 0.5f}})),
+              static_cast<size_t>(0.75 * kSampleRate));
+    EXPECT_EQ(SynthesizedLength(Song({MusicTrack{Organ(), {}, 0.5f}})), 0u);
+    EXPECT_EQ(SynthesizedLength(Song({MusicTrack{Organ(), {"A4", "A4"}, 0.5f}}, -5)),
+              static_cast<size_t>(0.5 * kSampleRate));
+    EXPECT_TRUE(log.empty());
     SetLogCapture(nullptr);
 }
 

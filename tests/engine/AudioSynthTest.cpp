@@ -81,6 +81,7 @@ TEST(AudioSynth, ClipsAreDeterministicBoundedAndClickFree) {
         SCOPED_TRACE(c.what);
         Samples a = Synthesize(c.clip);
         EXPECT_EQ(a, Synthesize(c.clip));
+        EXPECT_EQ(SynthesizedLength(c.clip), a.size());
         EXPECT_NEAR(static_cast<double>(a.size()), c.seconds * kSampleRate, 2.0);
         ASSERT_GT(a.size(), 16u);
         EXPECT_GT(Peak(a), 3000) << "clip is (nearly) silent";
@@ -193,6 +194,10 @@ TEST(AudioSynth, BrokenLayersAreLoggedAndRenderSafely) {
         std::vector<std::string> log;
         SetLogCapture(&log);
         Samples s = Synthesize(SynthClip{"broken", {bad[i]}, 1});
+        const size_t lines = log.size();
+        // The length is worked out from the same checked values, without a word.
+        EXPECT_EQ(SynthesizedLength(SynthClip{"broken", {bad[i]}, 1}), s.size());
+        EXPECT_EQ(log.size(), lines);
         SetLogCapture(nullptr);
         ASSERT_FALSE(log.empty());
         EXPECT_NE(log[0].find("broken"), std::string::npos) << log[0];

@@ -1,5 +1,6 @@
-// Sound: clips synthesised at start-up from small parameter sets, players on scene objects,
-// and a device back end (SDL2_mixer, or a null one that only records what would play).
+// Sound: clips synthesised from small parameter sets when first needed (or ahead, on a
+// background thread) and kept in a disk cache, players on scene objects, and a device back
+// end (SDL2_mixer, or a null one that only records what would play and needs no samples).
 #pragma once
 
 #include <cstdint>
@@ -58,6 +59,12 @@ constexpr int kSampleRate = 44100;
 // Renders a clip to mono 16-bit samples at kSampleRate. Deterministic.
 std::vector<int16_t> Synthesize(const SynthClip& clip);
 std::vector<int16_t> Synthesize(const MusicClip& music);
+// How many samples Synthesize gives, worked out from the parameters alone.
+size_t SynthesizedLength(const SynthClip& clip);
+size_t SynthesizedLength(const MusicClip& music);
+// Changes whenever the synthesiser would render any clip differently (cached clips made by
+// another version are not used).
+constexpr int kSynthVersion = 1;
 // Frequency of a note name ("A4" = 440 Hz, "F#3", "Bb5"); false when it names no note.
 bool NoteFrequency(const std::string& note, float& hz);
 
@@ -65,6 +72,11 @@ class AudioDevice {
   public:
     virtual ~AudioDevice() = default;
     virtual uint32_t upload(const std::string& name, std::vector<int16_t> samples) = 0;
+    // A device that plays nothing needs only how long each clip lasts.
+    virtual bool needsSamples() const { return true; }
+    virtual uint32_t uploadLength(const std::string& name, size_t frames) {
+        return upload(name, std::vector<int16_t>(frames));
+    }
     // Starts a voice; returns its id (0 when none could start).
     virtual int play(uint32_t clip, float volume, bool loop) = 0;
     virtual void setVolume(int voice, float volume) = 0;
@@ -83,6 +95,8 @@ class NullAudioDevice : public AudioDevice {
         bool loop;
     };
     uint32_t upload(const std::string& name, std::vector<int16_t> samples) override;
+    bool needsSamples() const override { return false; }
+    uint32_t uploadLength(const std::string& name, size_t frames) override;
     int play(uint32_t clip, float volume, bool loop) override;
     void setVolume(int voice, float volume) override;
     void stop(int voice) override;
@@ -108,11 +122,17 @@ class NullAudioDevice : public AudioDevice {
     int next_ = 1;
 };
 
-// The clip library and the device. Clips are named; data refers to them by name.
+// The clip library and the device. Clips are named; data refers to them by name. A clip's
+// samples are made the first time it plays (an effect: at once; music: in the background,
+// the player starting when they are ready), or ahead of time by prefetch(); they come from
+// the disk cache when it holds them. A device that needs no samples never gets any made.
 // It must outlive every world whose sound players use it.
 class Audio {
   public:
     explicit Audio(std::unique_ptr<AudioDevice> device);
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
     AudioDevice& device() { return *device_; }
     uint32_t addClip(const SynthClip& c);
     uint32_t addMusic(const MusicClip& m);
@@ -120,25 +140,34 @@ class Audio {
     uint32_t clipId(const std::string& name) const;  // 0 when unknown
     const std::string& clipName(uint32_t id) const;
     float clipLength(uint32_t id) const;  // seconds
-    uint32_t deviceClip(uint32_t id) const;
+    // The device's clip, its samples made first if need be. Music being made in the
+    // background is not waited for: 0 with `pending` set until it is ready.
+    uint32_t deviceClip(uint32_t id, bool* pending = nullptr);
+    // Where made clips are kept between runs (empty: nowhere).
+    void setCacheDir(const std::string& dir);
+    // Starts making every clip's samples on a background thread, music first.
+    void prefetch();
+    // Counts, for tests and benchmarks: clips synthesised, and read back from the cache.
+    struct Counts {
+        int synthesised = 0, cached = 0;
+    };
+    Counts counts() const;
     // Advances every registered sound player (those on active objects) by one frame.
     void updatePlayers(float unscaledDt);
     size_t playerCount() const { return players_.size() - emptySlots_; }
 
   private:
     friend class SoundPlayer;
+    struct Library;
     void addPlayer(SoundPlayer* p);
     void removePlayer(SoundPlayer* p);
 
     std::unique_ptr<AudioDevice> device_;
+    std::unique_ptr<Library> lib_;
     // In the order they became active; a player that goes leaves a hole, closed after the
     // next update.
     std::vector<SoundPlayer*> players_;
     size_t emptySlots_ = 0;
-    std::vector<std::string> names_{""};
-    std::vector<float> lengths_{0};
-    std::vector<uint32_t> deviceIds_{0};
-    std::map<std::string, uint32_t> byName_;
 };
 
 // A sound player on a scene object. `playOnStart` plays when the object first becomes
@@ -173,6 +202,8 @@ class SoundPlayer : public Component {
     void applyVolumes();
     void stopAll();
     void leaveAudio();
+    void start(Audio& a);
+    bool warnInactive(const char* what);
     float voiceVolume(float scale) const;
     struct Voice {
         int id;
@@ -181,7 +212,9 @@ class SoundPlayer : public Component {
     };
     std::vector<Voice> voices_;
     float delay_ = -1;
+    bool waiting_ = false;  // the main voice starts when its clip's samples are ready
     bool startedOnce_ = false;
+    bool warnedInactive_ = false;
     Audio* registered_ = nullptr;  // the audio system updating this player
     size_t slot_ = 0;
 };

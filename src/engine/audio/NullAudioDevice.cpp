@@ -12,6 +12,12 @@ uint32_t NullAudioDevice::upload(const std::string& name, std::vector<int16_t> s
     return static_cast<uint32_t>(names_.size());
 }
 
+uint32_t NullAudioDevice::uploadLength(const std::string& name, size_t frames) {
+    names_.push_back(name);
+    lengths_.push_back(frames);
+    return static_cast<uint32_t>(names_.size());
+}
+
 int NullAudioDevice::play(uint32_t clip, float volume, bool loop) {
     if (clip == 0 || clip > names_.size()) {
         LogWarning("null audio: no clip " + std::to_string(clip) + " to play");

@@ -27,27 +27,40 @@ float SoundPlayer::voiceVolume(float scale) const {
     return mute ? 0.0f : volume * scale;
 }
 
+bool SoundPlayer::warnInactive(const char* what) {
+    if (gameObject().activeInHierarchy()) return false;
+    // Once per player: a behaviour that keeps trying would fill the log.
+    if (!warnedInactive_)
+        LogWarning(std::string(what) + " on inactive object '" + gameObject().path() +
+                   "' was not played");
+    warnedInactive_ = true;
+    return true;
+}
+
 void SoundPlayer::play() {
     Audio* a = audio();
     if (!a) return;
     stop();
-    if (!clip) return;
-    if (!gameObject().activeInHierarchy()) {
-        LogWarning("sound on inactive object '" + gameObject().path() + "' was not played");
-        return;
-    }
-    uint32_t dev = a->deviceClip(clip.id);
+    if (!clip || warnInactive("sound")) return;
+    start(*a);
+}
+
+void SoundPlayer::start(Audio& a) {
+    bool pending = false;
+    uint32_t dev = a.deviceClip(clip.id, &pending);
+    waiting_ = pending;  // music still being made: it starts when it is ready
+    if (pending) return;
     if (dev == 0) {
         LogWarning("sound player on '" + gameObject().path() + "' has an unknown clip " +
                    std::to_string(clip.id));
         return;
     }
-    if (int id = a->device().play(dev, voiceVolume(1.0f), loop))
-        voices_.push_back({id, 1.0f, true});
+    if (int id = a.device().play(dev, voiceVolume(1.0f), loop)) voices_.push_back({id, 1.0f, true});
 }
 
 void SoundPlayer::stop() {
     delay_ = -1;
+    waiting_ = false;
     Audio* a = audio();
     if (!a) return;
     for (auto it = voices_.begin(); it != voices_.end();) {
@@ -66,21 +79,14 @@ void SoundPlayer::playDelayed(float seconds) {
         play();
         return;
     }
-    if (!gameObject().activeInHierarchy()) {
-        LogWarning("sound on inactive object '" + gameObject().path() + "' was not played");
-        return;
-    }
+    if (warnInactive("sound")) return;
     // The main voice plays on until the delayed start restarts it.
     delay_ = seconds;
 }
 
 void SoundPlayer::playOneShot(ClipRef c, float volumeScale) {
     Audio* a = audio();
-    if (!a || !c) return;
-    if (!gameObject().activeInHierarchy()) {
-        LogWarning("sound on inactive object '" + gameObject().path() + "' was not played");
-        return;
-    }
+    if (!a || !c || warnInactive("sound")) return;
     uint32_t dev = a->deviceClip(c.id);
     if (dev == 0) {
         LogWarning("one-shot on '" + gameObject().path() + "' has an unknown clip " +
@@ -92,7 +98,7 @@ void SoundPlayer::playOneShot(ClipRef c, float volumeScale) {
 }
 
 bool SoundPlayer::isPlaying() const {
-    if (delay_ >= 0) return true;
+    if (delay_ >= 0 || waiting_) return true;
     Audio* a = audio();
     if (!a) return false;
     return std::any_of(voices_.begin(), voices_.end(),
@@ -130,10 +136,12 @@ void SoundPlayer::update(float unscaledDt) {
         delay_ -= unscaledDt;
         if (delay_ <= 0) play();
     }
+    if (waiting_ && clip) start(*a);
 }
 
 void SoundPlayer::stopAll() {
     delay_ = -1;
+    waiting_ = false;
     Audio* a = audio();
     if (a)
         for (const Voice& v : voices_)

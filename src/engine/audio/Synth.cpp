@@ -62,11 +62,14 @@ uint64_t Seed(const std::string& name, uint64_t a, uint64_t b = 0, uint64_t c = 
 // Checks authored numbers, logging what was out of range and what is used instead.
 class Checker {
   public:
-    explicit Checker(std::string where) : where_(std::move(where)) {}
+    // A quiet checker works out the same values without a word (lengths are asked for
+    // before, and apart from, the synthesis that reports).
+    explicit Checker(std::string where, bool quiet = false)
+        : where_(std::move(where)), quiet_(quiet) {}
     double operator()(float v, double lo, double hi, double fallback, const char* field) const {
         double d = static_cast<double>(v);
         double use = !std::isfinite(d) ? fallback : std::clamp(d, lo, hi);
-        if (use != d)
+        if (use != d && !quiet_)
             LogWarning(where_ + ": " + field + " " + Num(d) + " is out of range, using " +
                        Num(use));
         return use;
@@ -75,13 +78,16 @@ class Checker {
     double strict(float v, double lo, double hi, double fallback, const char* field) const {
         double d = static_cast<double>(v);
         if (std::isfinite(d) && d >= lo && d <= hi) return d;
-        LogWarning(where_ + ": " + field + " " + Num(d) + " is out of range, using " +
-                   Num(fallback));
+        if (!quiet_)
+            LogWarning(where_ + ": " + field + " " + Num(d) + " is out of range, using " +
+                       Num(fallback));
         return fallback;
     }
+    bool quiet() const { return quiet_; }
 
   private:
     std::string where_;
+    bool quiet_;
 };
 
 // A layer with checked values, in doubles.
@@ -91,13 +97,14 @@ struct Layer {
     double vibratoHz, vibratoDepth;
 };
 
-Layer Check(const SynthLayer& in, const std::string& where) {
-    Checker c(where);
+Layer Check(const SynthLayer& in, const std::string& where, bool quiet = false) {
+    Checker c(where, quiet);
     Layer l;
     l.wave = in.wave;
     if (in.wave < SynthLayer::Sine || in.wave > SynthLayer::Noise) {
-        LogWarning(where + ": unknown wave " + std::to_string(static_cast<int>(in.wave)) +
-                   ", using a sine");
+        if (!quiet)
+            LogWarning(where + ": unknown wave " + std::to_string(static_cast<int>(in.wave)) +
+                       ", using a sine");
         l.wave = SynthLayer::Sine;
     }
     l.freq = c(in.freq, 1, 20000, 440, "freq");
@@ -257,7 +264,48 @@ std::vector<NoteEvent> ParseNotes(const MusicTrack& track, const std::string& wh
     return events;
 }
 
+// The loop of a piece of music in seconds (0 when it is silent), and each track's step.
+double MusicLoop(const MusicClip& music, bool quiet, std::vector<double>* steps) {
+    const std::string where = "music '" + music.name + "'";
+    Checker check(where, quiet);
+    const double beat = 60.0 / check.strict(music.bpm, 1, 1000, 120, "bpm");
+    double loop = 0;
+    for (size_t t = 0; t < music.tracks.size(); ++t) {
+        std::string at = where + " track " + std::to_string(t);
+        double step =
+            Checker(at, quiet).strict(music.tracks[t].stepBeats, 1.0 / 64, 64, 0.5, "stepBeats") *
+            beat;
+        if (steps) steps->push_back(step);
+        loop = std::max(loop, step * static_cast<double>(music.tracks[t].notes.size()));
+    }
+    if (loop <= 0) {
+        if (!quiet) LogWarning(where + " has no notes; it is silent");
+        return 0;
+    }
+    if (loop > kMaxMusicSeconds) {
+        if (!quiet)
+            LogError(where + " lasts " + Num(loop) + " s, more than " + Num(kMaxMusicSeconds) +
+                     "; it is silent");
+        return 0;
+    }
+    return loop;
+}
+
 }  // namespace
+
+size_t SynthesizedLength(const SynthClip& clip) {
+    int64_t total = 0;
+    for (size_t i = 0; i < clip.layers.size(); ++i) {
+        Layer l = Check(clip.layers[i], {}, true);
+        total = std::max(total, ShapeOf(l, Samples(l.length)).end());
+    }
+    return static_cast<size_t>(total);
+}
+
+size_t SynthesizedLength(const MusicClip& music) {
+    double loop = MusicLoop(music, true, nullptr);
+    return loop > 0 ? static_cast<size_t>(Samples(loop)) : 0;
+}
 
 bool NoteFrequency(const std::string& note, float& hz) {
     static const int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
@@ -311,24 +359,9 @@ std::vector<int16_t> Synthesize(const SynthClip& clip) {
 std::vector<int16_t> Synthesize(const MusicClip& music) {
     const std::string where = "music '" + music.name + "'";
     Checker check(where);
-    const double beat = 60.0 / check.strict(music.bpm, 1, 1000, 120, "bpm");
     std::vector<double> steps;  // seconds per entry, per track
-    double loop = 0;
-    for (size_t t = 0; t < music.tracks.size(); ++t) {
-        std::string at = where + " track " + std::to_string(t);
-        steps.push_back(
-            Checker(at).strict(music.tracks[t].stepBeats, 1.0 / 64, 64, 0.5, "stepBeats") * beat);
-        loop = std::max(loop, steps.back() * static_cast<double>(music.tracks[t].notes.size()));
-    }
-    if (loop <= 0) {
-        LogWarning(where + " has no notes; it is silent");
-        return {};
-    }
-    if (loop > kMaxMusicSeconds) {
-        LogError(where + " lasts " + Num(loop) + " s, more than " + Num(kMaxMusicSeconds) +
-                 "; it is silent");
-        return {};
-    }
+    const double loop = MusicLoop(music, false, &steps);
+    if (loop <= 0) return {};
     const int64_t total = Samples(loop);
     std::vector<float> mix(static_cast<size_t>(total), 0.0f);
     for (size_t t = 0; t < music.tracks.size(); ++t) {

@@ -1,15 +1,18 @@
 #include "engine/core/Log.hpp"
 
 #include <cstdio>
+#include <mutex>
 
 namespace sf {
 
 namespace {
 std::vector<std::string>* gCapture = nullptr;
 bool gQuiet = false;
+std::mutex gMutex;  // clips are made on a background thread too
 }  // namespace
 
 void Log(LogLevel level, const std::string& message) {
+    std::lock_guard<std::mutex> lock(gMutex);
     if (gCapture) {
         gCapture->push_back(message);
         return;
