@@ -57,7 +57,7 @@ int RunHeadless(const Options& o, std::ostream& out) {
         out << j.dump() << "\n";
     };
     // A recording from the window has no set length: it lasts as long as its input.
-    int64_t ticks = config.ticks >= 0 ? config.ticks : static_cast<int64_t>(tape.ticks.size());
+    int64_t ticks = config.ticks >= 0 ? config.ticks : tape.tickCount();
     auto withHash = [&](json j) {
         if (o.hash) j["hash"] = Hex16(engine.physics().stateHash());
         return j;

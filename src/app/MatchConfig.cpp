@@ -1,5 +1,6 @@
 #include "app/MatchConfig.hpp"
 
+#include <climits>
 #include <cmath>
 
 namespace app {
@@ -28,6 +29,17 @@ nlohmann::ordered_json MatchConfig::toJson() const {
     return j;
 }
 
+namespace {
+// A whole number in lo..hi, checked before it is narrowed.
+bool WholeIn(const json& v, int64_t lo, int64_t hi, int64_t& out) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+        return false;
+    out = v.get<int64_t>();
+    return out >= lo && out <= hi;
+}
+}  // namespace
+
 bool MatchConfig::FromJson(const json& j, MatchConfig& c, std::string& error) {
     auto bad = [&](const std::string& why) {
         error = "match configuration: " + why;
@@ -49,23 +61,23 @@ bool MatchConfig::FromJson(const json& j, MatchConfig& c, std::string& error) {
         if (!j["mode"].is_string() || !(c.mode = ModeFromName(j["mode"].get<std::string>())))
             return bad("unknown mode");
     }
-    if (!j["level"].is_number_integer() || j["level"].get<int>() < 1 || j["level"].get<int>() > 9)
-        return bad("\"level\" is not 1..9");
-    c.level = j["level"].get<int>();
+    int64_t n = 0;
+    if (!WholeIn(j["level"], 1, 9, n)) return bad("\"level\" is not 1..9");
+    c.level = static_cast<int>(n);
     if (!j["weapons"].is_null()) {
         const json& w = j["weapons"];
         if (!w.is_array() || w.size() != 2 || !w[0].is_number_integer() ||
             !w[1].is_number_integer())
             return bad("\"weapons\" is not [blue, red]");
-        std::array<int, 2> v{w[0].get<int>(), w[1].get<int>()};
-        for (int n : v)
-            if (n < 0) return bad("a weapon number is negative");
-        c.weapons = v;
+        int64_t b = 0, r = 0;
+        if (!WholeIn(w[0], 0, INT32_MAX, b) || !WholeIn(w[1], 0, INT32_MAX, r))
+            return bad("a weapon number is negative or too large");
+        c.weapons = std::array<int, 2>{static_cast<int>(b), static_cast<int>(r)};
     }
     if (!j["arena"].is_null()) {
         if (!j["arena"].is_number_integer()) return bad("\"arena\" is not a number");
-        c.arena = j["arena"].get<int>();
-        if (*c.arena < 0) return bad("\"arena\" is negative");
+        if (!WholeIn(j["arena"], 0, INT32_MAX, n)) return bad("\"arena\" is negative or too large");
+        c.arena = static_cast<int>(n);
     }
     if (!j["healthBars"].is_null()) {
         if (!j["healthBars"].is_boolean()) return bad("\"healthBars\" is not true or false");
@@ -83,20 +95,17 @@ bool MatchConfig::FromJson(const json& j, MatchConfig& c, std::string& error) {
         }
         c.options = list;
     }
-    if (!j["rounds"].is_number_integer() || j["rounds"].get<int64_t>() < 0 ||
-        j["rounds"].get<int64_t>() > 100000)
-        return bad("\"rounds\" is not 0..100000");
-    c.rounds = j["rounds"].get<int>();
-    if (!j["ticks"].is_number_integer() || j["ticks"].get<int64_t>() < -1)
-        return bad("\"ticks\" is not a whole number from -1");
-    c.ticks = j["ticks"].get<int64_t>();
+    if (!WholeIn(j["rounds"], 0, 100000, n)) return bad("\"rounds\" is not 0..100000");
+    c.rounds = static_cast<int>(n);
+    // As many ticks as a headless run may be given (-1: a window's, as long as its input).
+    if (!WholeIn(j["ticks"], -1, 100000000, c.ticks)) return bad("\"ticks\" is not -1..100000000");
     const json& s = j["screen"];
     if (!s.is_array() || s.size() != 2 || !s[0].is_number() || !s[1].is_number())
         return bad("\"screen\" is not [width, height]");
-    c.screen = {s[0].get<float>(), s[1].get<float>()};
-    if (!std::isfinite(c.screen.x) || !std::isfinite(c.screen.y) || c.screen.x < 1 ||
-        c.screen.y < 1)
+    double w = s[0].get<double>(), h = s[1].get<double>();
+    if (!(w >= 1 && w <= 32768 && h >= 1 && h <= 32768))
         return bad("\"screen\" is not a screen size");
+    c.screen = {static_cast<float>(w), static_cast<float>(h)};
     return true;
 }
 

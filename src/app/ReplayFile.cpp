@@ -1,11 +1,12 @@
 #include "app/ReplayFile.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
+#include "engine/platform/Files.hpp"
 #include "engine/platform/Settings.hpp"
 #include "state/GameManager.hpp"
 
@@ -59,30 +60,50 @@ ojson StickJson(const std::optional<sf::Vec2>& s) {
     return s ? ojson::array({s->x, s->y}) : ojson(nullptr);
 }
 
-bool Finite(const json& v) {
-    return v.is_number() && std::isfinite(v.get<double>());
+// A number that fits a float, within `limit` of zero.
+bool FloatIn(const json& v, double limit, float& out) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (!(std::fabs(d) <= limit)) return false;
+    out = static_cast<float>(d);
+    return true;
 }
 
+// A whole number in lo..hi, checked before it is narrowed.
+bool WholeIn(const json& v, int64_t lo, int64_t hi, int64_t& out) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+        return false;
+    out = v.get<int64_t>();
+    return out >= lo && out <= hi;
+}
+
+constexpr double kMaxFloat = std::numeric_limits<float>::max();
+// Touch places and moves in pixels: far beyond any screen, still finite after any sum.
+constexpr double kMaxPixels = 1e6;
+
 bool ReadTouches(const json& a, std::vector<sf::Touch>& out, std::string& why) {
-    if (!a.is_array() || a.empty()) {
+    if (!a.is_array() || a.empty() || a.size() > 64) {
         why = "\"touches\" is not a list of touches";
         return false;
     }
     for (const json& t : a) {
-        if (!t.is_array() || t.size() != 6 || !t[0].is_number_integer() || !Finite(t[1]) ||
-            !Finite(t[2]) || !Finite(t[3]) || !Finite(t[4]) || !t[5].is_string()) {
+        sf::Touch touch;
+        int64_t finger = 0;
+        if (!t.is_array() || t.size() != 6 || !t[0].is_number_integer() ||
+            !FloatIn(t[1], kMaxPixels, touch.position.x) ||
+            !FloatIn(t[2], kMaxPixels, touch.position.y) ||
+            !FloatIn(t[3], kMaxPixels, touch.delta.x) ||
+            !FloatIn(t[4], kMaxPixels, touch.delta.y) || !t[5].is_string()) {
             why = "a touch is not [finger, x, y, dx, dy, phase]";
             return false;
         }
-        sf::Touch touch;
-        touch.fingerId = t[0].get<int>();
-        if (touch.fingerId < 0 || touch.fingerId >= sf::Input::kMaxFingers) {
+        if (!WholeIn(t[0], 0, sf::Input::kMaxFingers - 1, finger)) {
             why = "a touch has no such finger";
             return false;
         }
-        touch.position = {t[1].get<float>(), t[2].get<float>()};
-        touch.delta = {t[3].get<float>(), t[4].get<float>()};
-        std::string ph = t[5].get<std::string>();
+        touch.fingerId = static_cast<int>(finger);
+        const std::string& ph = t[5].get_ref<const std::string&>();
         bool known = false;
         for (sf::TouchPhase p : {sf::TouchPhase::Began, sf::TouchPhase::Moved,
                                  sf::TouchPhase::Stationary, sf::TouchPhase::Ended})
@@ -91,7 +112,7 @@ bool ReadTouches(const json& a, std::vector<sf::Touch>& out, std::string& why) {
                 known = true;
             }
         if (!known) {
-            why = "unknown touch phase '" + ph + "'";
+            why = "unknown touch phase '" + ph.substr(0, 20) + "'";
             return false;
         }
         out.push_back(touch);
@@ -104,8 +125,10 @@ bool ReadStick(const json& s, std::optional<sf::Vec2>& out) {
         out.reset();
         return true;
     }
-    if (!s.is_array() || s.size() != 2 || !Finite(s[0]) || !Finite(s[1])) return false;
-    sf::Vec2 v{s[0].get<float>(), s[1].get<float>()};
+    sf::Vec2 v;
+    if (!s.is_array() || s.size() != 2 || !FloatIn(s[0], 1.0001, v.x) ||
+        !FloatIn(s[1], 1.0001, v.y))
+        return false;
     if (v.magnitude() > 1.0001f) return false;
     out = v;
     return true;
@@ -116,12 +139,14 @@ bool ReadSettings(const json& j, SettingsSnapshot& out) {
     for (const char* kind : {"ints", "floats", "strings"})
         if (!j.contains(kind) || !j[kind].is_object()) return false;
     for (auto it = j["ints"].begin(); it != j["ints"].end(); ++it) {
-        if (!it.value().is_number_integer()) return false;
-        out.ints[it.key()] = it.value().get<int>();
+        int64_t v = 0;
+        if (!WholeIn(it.value(), INT32_MIN, INT32_MAX, v)) return false;
+        out.ints[it.key()] = static_cast<int>(v);
     }
     for (auto it = j["floats"].begin(); it != j["floats"].end(); ++it) {
-        if (!Finite(it.value())) return false;
-        out.floats[it.key()] = it.value().get<float>();
+        float v = 0;
+        if (!FloatIn(it.value(), kMaxFloat, v)) return false;
+        out.floats[it.key()] = v;
     }
     for (auto it = j["strings"].begin(); it != j["strings"].end(); ++it) {
         if (!it.value().is_string()) return false;
@@ -129,6 +154,16 @@ bool ReadSettings(const json& j, SettingsSnapshot& out) {
     }
     return true;
 }
+
+std::string EndLine(int64_t frames, int64_t ticks, const std::string& check) {
+    ojson end;
+    end["frames"] = frames;
+    end["ticks"] = ticks;
+    end["check"] = check;
+    return ojson{{"end", end}}.dump();
+}
+
+const std::string kZeroCheck(16, '0');
 
 }  // namespace
 
@@ -158,6 +193,52 @@ void SettingsSnapshot::applyTo(sf::Settings& store) const {
         store.setString(k, v);
 }
 
+FrameInput ReplayFile::frame(int64_t f) const {
+    FrameInput in;
+    auto s = std::upper_bound(screens_.begin(), screens_.end(), f,
+                              [](int64_t v, const Screen& c) { return v < c.frame; });
+    if (s != screens_.begin()) in.screen = std::prev(s)->size;
+    auto t = std::lower_bound(frameTouches_.begin(), frameTouches_.end(), f,
+                              [](const Touches& c, int64_t v) { return c.at < v; });
+    if (t != frameTouches_.end() && t->at == f) in.touches = t->list;
+    return in;
+}
+
+TickInput ReplayFile::tick(int64_t t) const {
+    TickInput in;
+    auto s = std::upper_bound(sticks_.begin(), sticks_.end(), t,
+                              [](int64_t v, const Sticks& c) { return v < c.tick; });
+    if (s != sticks_.begin()) {
+        in.sticks[0] = std::prev(s)->value[0];
+        in.sticks[1] = std::prev(s)->value[1];
+    }
+    auto k = std::lower_bound(tickTouches_.begin(), tickTouches_.end(), t,
+                              [](const Touches& c, int64_t v) { return c.at < v; });
+    if (k != tickTouches_.end() && k->at == t) in.touches = k->list;
+    return in;
+}
+
+void ReplayFile::addFrame(sf::Vec2 screen) {
+    if (screens_.empty() || screens_.back().size != screen)
+        screens_.push_back({frameCount_, screen});
+    ++frameCount_;
+}
+
+void ReplayFile::setLastFrameTouches(const std::vector<sf::Touch>& touches) {
+    if (frameCount_ == 0) return;
+    int64_t f = frameCount_ - 1;
+    if (!frameTouches_.empty() && frameTouches_.back().at == f) frameTouches_.pop_back();
+    if (!touches.empty()) frameTouches_.push_back({f, touches});
+}
+
+void ReplayFile::addTick(const TickInput& in) {
+    if (sticks_.empty() || sticks_.back().value[0] != in.sticks[0] ||
+        sticks_.back().value[1] != in.sticks[1])
+        sticks_.push_back({tickCount_, {in.sticks[0], in.sticks[1]}});
+    if (!in.touches.empty()) tickTouches_.push_back({tickCount_, in.touches});
+    ++tickCount_;
+}
+
 std::string ReplayFile::text() const {
     std::string out;
     auto line = [&](const ojson& j) { out += j.dump() + "\n"; };
@@ -169,59 +250,52 @@ std::string ReplayFile::text() const {
     h["settings"] = {
         {"ints", settings.ints}, {"floats", settings.floats}, {"strings", settings.strings}};
     line(h);
-    for (size_t f = 0; f < frames.size(); ++f) {
-        const FrameInput& in = frames[f];
-        if (f == 0 || in.screen != frames[f - 1].screen)
-            line({{"f", f}, {"screen", {in.screen.x, in.screen.y}}});
-        if (!in.touches.empty()) line({{"f", f}, {"touches", TouchesJson(in.touches)}});
+    // Frames, then ticks; at each one its size or sticks line before its touches line.
+    size_t s = 0, t = 0;
+    while (s < screens_.size() || t < frameTouches_.size()) {
+        if (s < screens_.size() &&
+            (t == frameTouches_.size() || screens_[s].frame <= frameTouches_[t].at)) {
+            line({{"f", screens_[s].frame}, {"screen", {screens_[s].size.x, screens_[s].size.y}}});
+            ++s;
+        } else {
+            line({{"f", frameTouches_[t].at}, {"touches", TouchesJson(frameTouches_[t].list)}});
+            ++t;
+        }
     }
-    for (size_t t = 0; t < ticks.size(); ++t) {
-        const TickInput& in = ticks[t];
-        if (t == 0 || in.sticks[0] != ticks[t - 1].sticks[0] ||
-            in.sticks[1] != ticks[t - 1].sticks[1])
-            line({{"t", t}, {"sticks", {StickJson(in.sticks[0]), StickJson(in.sticks[1])}}});
-        if (!in.touches.empty()) line({{"t", t}, {"touches", TouchesJson(in.touches)}});
+    s = t = 0;
+    while (s < sticks_.size() || t < tickTouches_.size()) {
+        if (s < sticks_.size() &&
+            (t == tickTouches_.size() || sticks_[s].tick <= tickTouches_[t].at)) {
+            line({{"t", sticks_[s].tick},
+                  {"sticks", {StickJson(sticks_[s].value[0]), StickJson(sticks_[s].value[1])}}});
+            ++s;
+        } else {
+            line({{"t", tickTouches_[t].at}, {"touches", TouchesJson(tickTouches_[t].list)}});
+            ++t;
+        }
     }
-    ojson end;
-    end["frames"] = frames.size();
-    end["ticks"] = ticks.size();
-    end["check"] = Hex16(Fnv1a(out));
-    line({{"end", end}});
+    std::string zeroed = EndLine(frameCount_, tickCount_, kZeroCheck);
+    uint64_t check = Fnv1a(zeroed + "\n", Fnv1a(out));
+    out += EndLine(frameCount_, tickCount_, Hex16(check)) + "\n";
     return out;
 }
 
 bool ReplayFile::save(const std::string& path, std::string& error) const {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) {
-            error = "cannot write replay file '" + path + "'";
-            return false;
-        }
-        f << text();
-        f.flush();
-        if (!f) {
-            error = "cannot write replay file '" + path + "'";
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        error = "cannot write replay file '" + path + "'";
+    std::string why;
+    if (!sf::WriteFileAtomically(path, text(), why)) {
+        error = "cannot write replay file '" + path + "': " + why;
         return false;
     }
     return true;
 }
 
 bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = "cannot read replay file '" + path + "'";
+    std::string text, why;
+    if (sf::ReadOutsideFile(path, kMaxBytes, text, why) != sf::FileRead::Done) {
+        error = "cannot read replay file '" + path + "': it " + why;
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return Parse(ss.str(), path, out, error);
+    return Parse(text, path, out, error);
 }
 
 bool ReplayFile::Parse(const std::string& text, const std::string& name, ReplayFile& out,
@@ -232,14 +306,14 @@ bool ReplayFile::Parse(const std::string& text, const std::string& name, ReplayF
         error = "replay '" + name + "' is damaged: line " + std::to_string(lineNo) + ": " + why;
         return false;
     };
+    auto notReplay = [&] {
+        error = "'" + name + "' is not a Stickfray replay";
+        return false;
+    };
     size_t pos = 0;
     uint64_t check = 1469598103934665603ull;
     bool ended = false;
     int64_t lastFrame = -1, lastTick = -1;
-    std::vector<std::pair<int64_t, sf::Vec2>> screens;
-    std::map<int64_t, std::vector<sf::Touch>> frameTouches, tickTouches;
-    std::vector<std::pair<int64_t, std::array<std::optional<sf::Vec2>, 2>>> sticks;
-    int64_t frameCount = 0, tickCount = 0;
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
         if (nl == std::string::npos) {
@@ -251,33 +325,32 @@ bool ReplayFile::Parse(const std::string& text, const std::string& name, ReplayF
         pos = nl + 1;
         ++lineNo;
         if (ended) return damaged("text after the end line");
-        json j = json::parse(line, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
-            if (lineNo == 1) {
-                error = "'" + name + "' is not a Stickfray replay";
-                return false;
-            }
+        json j;
+        sf::JsonProblem problem;
+        if (!sf::ParseOutsideJson(line, 16, false, j, problem) || !j.is_object()) {
+            if (lineNo == 1) return notReplay();
             return damaged("not a JSON object");
         }
         if (lineNo == 1) {
-            if (!j.contains("stickfray") || j["stickfray"] != "replay") {
-                error = "'" + name + "' is not a Stickfray replay";
-                return false;
-            }
+            if (!j.contains("stickfray") || j["stickfray"] != "replay") return notReplay();
             if (!j.contains("format") || !j["format"].is_number_integer())
                 return damaged("no format number");
-            int64_t format = j["format"].get<int64_t>();
-            if (format != kFormat) {
+            const json& f = j["format"];
+            bool older = f.is_number_unsigned() ? f.get<uint64_t>() < static_cast<uint64_t>(kFormat)
+                                                : f.get<int64_t>() < kFormat;
+            if (f.is_number_unsigned() ? f.get<uint64_t>() != static_cast<uint64_t>(kFormat)
+                                       : f.get<int64_t>() != kFormat) {
                 error = "replay '" + name + "' was recorded by " +
-                        (format < kFormat ? "an older" : "a newer") +
-                        " version of Stickfray (replay format " + std::to_string(format) +
-                        "); this version plays format " + std::to_string(kFormat) + " only";
+                        (older ? "an older" : "a newer") + " version of Stickfray (replay format " +
+                        f.dump() + "); this version plays format " + std::to_string(kFormat) +
+                        " only";
                 return false;
             }
             if (!j.contains("config")) return damaged("no match configuration");
             std::string why;
             if (!MatchConfig::FromJson(j["config"], out.config, why)) return damaged(why);
-            if (!j.contains("language") || !j["language"].is_string())
+            if (!j.contains("language") || !j["language"].is_string() ||
+                j["language"].get_ref<const std::string&>().size() > 16)
                 return damaged("no language");
             out.language = j["language"].get<std::string>();
             if (!j.contains("settings") || !ReadSettings(j["settings"], out.settings))
@@ -287,56 +360,77 @@ bool ReplayFile::Parse(const std::string& text, const std::string& name, ReplayF
         }
         if (j.contains("end")) {
             const json& e = j["end"];
-            if (j.size() != 1 || !e.is_object() || !e.contains("frames") ||
-                !e["frames"].is_number_unsigned() || !e.contains("ticks") ||
-                !e["ticks"].is_number_unsigned() || !e.contains("check") || !e["check"].is_string())
+            int64_t frames = 0, ticks = 0;
+            if (j.size() != 1 || !e.is_object() || e.size() != 3 || !e.contains("frames") ||
+                !e.contains("ticks") || !e.contains("check") || !e["check"].is_string())
                 return damaged("the end line is not readable");
-            if (e["check"].get<std::string>() != Hex16(check))
+            if (!WholeIn(e["frames"], 0, kMaxFrames, frames) ||
+                !WholeIn(e["ticks"], 0, kMaxTicks, ticks))
+                return damaged("the recording is longer than any match");
+            // The counts are inside the checksum: the line must be exactly as written.
+            const std::string& given = e["check"].get_ref<const std::string&>();
+            if (line != EndLine(frames, ticks, given))
+                return damaged("the end line is not readable");
+            if (Hex16(Fnv1a(EndLine(frames, ticks, kZeroCheck) + "\n", check)) != given)
                 return damaged("the checksum does not match the contents");
-            frameCount = e["frames"].get<int64_t>();
-            tickCount = e["ticks"].get<int64_t>();
-            if (frameCount > 100000000 || tickCount > 100000000)
-                return damaged("the recording is impossibly long");
-            if (lastFrame >= frameCount || lastTick >= tickCount)
+            if (lastFrame >= frames || lastTick >= ticks)
                 return damaged("input after the recording's end");
+            // A headless recording never outlasts its tick budget (nor its frames theirs).
+            if (out.config.ticks >= 0 &&
+                (ticks > out.config.ticks || frames > out.config.ticks * 6 / 5 + 600))
+                return damaged("the recording is longer than its match");
+            out.frameCount_ = frames;
+            out.tickCount_ = ticks;
             ended = true;
             continue;
         }
         check = Fnv1a(withNl, check);
         std::string why;
         if (j.contains("f") && j.size() == 2) {
-            if (!j["f"].is_number_unsigned())
-                return damaged("a frame number is not a whole number");
-            int64_t f = j["f"].get<int64_t>();
+            int64_t f = 0;
+            if (!WholeIn(j["f"], 0, kMaxFrames - 1, f))
+                return damaged("a frame number is not a whole number in range");
             if (f < lastFrame || lastTick >= 0) return damaged("frames out of order");
             lastFrame = f;
             if (j.contains("screen")) {
                 const json& s = j["screen"];
-                if (!s.is_array() || s.size() != 2 || !Finite(s[0]) || !Finite(s[1]) ||
-                    s[0].get<float>() < 1 || s[1].get<float>() < 1)
+                sf::Vec2 size;
+                if (!s.is_array() || s.size() != 2 || !FloatIn(s[0], 32768, size.x) ||
+                    !FloatIn(s[1], 32768, size.y) || size.x < 1 || size.y < 1)
                     return damaged("a screen size is not [width, height]");
-                screens.push_back({f, {s[0].get<float>(), s[1].get<float>()}});
+                if (!out.screens_.empty() && out.screens_.back().frame == f)
+                    return damaged("two screen sizes for one frame");
+                out.screens_.push_back({f, size});
             } else if (j.contains("touches")) {
-                if (frameTouches.count(f)) return damaged("two touch lists for one frame");
-                if (!ReadTouches(j["touches"], frameTouches[f], why)) return damaged(why);
+                if (!out.frameTouches_.empty() && out.frameTouches_.back().at == f)
+                    return damaged("two touch lists for one frame");
+                out.frameTouches_.push_back({f, {}});
+                if (!ReadTouches(j["touches"], out.frameTouches_.back().list, why))
+                    return damaged(why);
             } else {
                 return damaged("unknown frame line");
             }
         } else if (j.contains("t") && j.size() == 2) {
-            if (!j["t"].is_number_unsigned()) return damaged("a tick number is not a whole number");
-            int64_t t = j["t"].get<int64_t>();
+            int64_t t = 0;
+            if (!WholeIn(j["t"], 0, kMaxTicks - 1, t))
+                return damaged("a tick number is not a whole number in range");
             if (t < lastTick) return damaged("ticks out of order");
             lastTick = t;
             if (j.contains("sticks")) {
                 const json& s = j["sticks"];
-                std::array<std::optional<sf::Vec2>, 2> v;
-                if (!s.is_array() || s.size() != 2 || !ReadStick(s[0], v[0]) ||
-                    !ReadStick(s[1], v[1]))
+                Sticks v{t, {}};
+                if (!s.is_array() || s.size() != 2 || !ReadStick(s[0], v.value[0]) ||
+                    !ReadStick(s[1], v.value[1]))
                     return damaged("sticks are not two [x, y] (at most 1 long) or null");
-                sticks.push_back({t, v});
+                if (!out.sticks_.empty() && out.sticks_.back().tick == t)
+                    return damaged("two stick lines for one tick");
+                out.sticks_.push_back(v);
             } else if (j.contains("touches")) {
-                if (tickTouches.count(t)) return damaged("two touch lists for one tick");
-                if (!ReadTouches(j["touches"], tickTouches[t], why)) return damaged(why);
+                if (!out.tickTouches_.empty() && out.tickTouches_.back().at == t)
+                    return damaged("two touch lists for one tick");
+                out.tickTouches_.push_back({t, {}});
+                if (!ReadTouches(j["touches"], out.tickTouches_.back().list, why))
+                    return damaged(why);
             } else {
                 return damaged("unknown tick line");
             }
@@ -352,31 +446,9 @@ bool ReplayFile::Parse(const std::string& text, const std::string& name, ReplayF
         ++lineNo;
         return damaged("the end line is missing (the file is cut short)");
     }
-    if (screens.empty() && frameCount > 0) {
+    if (out.frameCount_ > 0 && (out.screens_.empty() || out.screens_.front().frame != 0)) {
         lineNo = 1;
         return damaged("no screen size for the first frame");
-    }
-    out.frames.resize(static_cast<size_t>(frameCount));
-    size_t si = 0;
-    sf::Vec2 screen = screens.empty() ? sf::Vec2{1280, 720} : screens.front().second;
-    for (int64_t f = 0; f < frameCount; ++f) {
-        while (si < screens.size() && screens[si].first <= f)
-            screen = screens[si++].second;
-        out.frames[static_cast<size_t>(f)].screen = screen;
-        auto it = frameTouches.find(f);
-        if (it != frameTouches.end()) out.frames[static_cast<size_t>(f)].touches = it->second;
-    }
-    out.ticks.resize(static_cast<size_t>(tickCount));
-    size_t ki = 0;
-    std::array<std::optional<sf::Vec2>, 2> held;
-    for (int64_t t = 0; t < tickCount; ++t) {
-        while (ki < sticks.size() && sticks[ki].first <= t)
-            held = sticks[ki++].second;
-        TickInput& in = out.ticks[static_cast<size_t>(t)];
-        in.sticks[0] = held[0];
-        in.sticks[1] = held[1];
-        auto it = tickTouches.find(t);
-        if (it != tickTouches.end()) in.touches = it->second;
     }
     return true;
 }

@@ -3,7 +3,7 @@
 // every physics tick's two stick vectors and touches. Playing it back gives the same match.
 //
 // The file is JSON lines. The first line is the header
-//   {"stickfray":"replay","format":1,"config":{...},"language":"en","settings":{...}}
+//   {"stickfray":"replay","format":2,"config":{...},"language":"en","settings":{...}}
 // then only what changed or happened, frames first, each in time order:
 //   {"f":F,"screen":[w,h]}          screen size from frame F on (always given for frame 0)
 //   {"f":F,"touches":[touch...]}    frame F's touch list
@@ -13,7 +13,9 @@
 // where a touch is [finger, x, y, dx, dy, phase] in pixels (y down) and phase is one of
 // "began", "moved", "stationary", "ended"; and last
 //   {"end":{"frames":N,"ticks":M,"check":"<16 hex digits>"}}
-// with a 64-bit FNV-1a checksum of every byte before the end line.
+// with a 64-bit FNV-1a checksum of the whole file: every byte before the end line, then the
+// end line itself written with sixteen zeros in place of the checksum. Every number is
+// checked against what a real match can hold before it is used.
 #pragma once
 
 #include <cstdint>
@@ -53,22 +55,59 @@ struct TickInput {
 
 class ReplayFile {
   public:
-    static constexpr int kFormat = 1;
+    static constexpr int kFormat = 2;
+    // The longest recording played: as many ticks as a headless run may have (--ticks), and
+    // the frames a run of that many ticks may take.
+    static constexpr int64_t kMaxTicks = 100000000;
+    static constexpr int64_t kMaxFrames = kMaxTicks * 6 / 5 + 600;
+    // Files larger than this are not read (a long computer-vs-computer recording writes
+    // some 40 bytes a tick).
+    static constexpr size_t kMaxBytes = size_t(1) << 30;
 
     MatchConfig config;
     std::string language = "en";
     SettingsSnapshot settings;
-    std::vector<FrameInput> frames;  // by frame number
-    std::vector<TickInput> ticks;    // by tick number
+
+    // The input, kept as the changes the file holds: memory follows what happened, not how
+    // long the recording is.
+    int64_t frameCount() const { return frameCount_; }
+    int64_t tickCount() const { return tickCount_; }
+    // What frame `f` (tick `t`) saw; the last screen size and sticks hold until they change.
+    FrameInput frame(int64_t f) const;
+    TickInput tick(int64_t t) const;
+    // Appends the next frame (its touches come after it ran) and the next tick.
+    void addFrame(sf::Vec2 screen);
+    void setLastFrameTouches(const std::vector<sf::Touch>& touches);
+    void addTick(const TickInput& in);
 
     std::string text() const;
-    // Writes through a temporary file; false with a message on failure.
+    // Writes through a unique temporary file beside `path` (synced, then renamed over it);
+    // false with a message on failure.
     bool save(const std::string& path, std::string& error) const;
     // False with a message naming the file (and the line) for an unreadable, damaged, older
     // or newer file.
     static bool Load(const std::string& path, ReplayFile& out, std::string& error);
     static bool Parse(const std::string& text, const std::string& name, ReplayFile& out,
                       std::string& error);
+
+  private:
+    struct Screen {
+        int64_t frame;
+        sf::Vec2 size;
+    };
+    struct Sticks {
+        int64_t tick;
+        std::optional<sf::Vec2> value[2];
+    };
+    struct Touches {
+        int64_t at;  // frame or tick
+        std::vector<sf::Touch> list;
+    };
+    std::vector<Screen> screens_;  // by frame, each where the size changes (frame 0 first)
+    std::vector<Touches> frameTouches_;
+    std::vector<Sticks> sticks_;  // by tick, each where the sticks change (tick 0 first)
+    std::vector<Touches> tickTouches_;
+    int64_t frameCount_ = 0, tickCount_ = 0;
 };
 
 // 64-bit FNV-1a, the file's checksum; also how state hashes are printed.

@@ -3,12 +3,12 @@
 namespace app {
 
 bool ReplayPlayer::finished(sf::Engine& engine) const {
-    return engine.world().clock().frameCount >= static_cast<int64_t>(file_.frames.size());
+    return engine.world().clock().frameCount >= file_.frameCount();
 }
 
 bool ReplayPlayer::beforeFrame(sf::Engine& engine) {
     if (finished(engine)) return false;
-    const FrameInput& in = file_.frames[static_cast<size_t>(engine.world().clock().frameCount)];
+    FrameInput in = file_.frame(engine.world().clock().frameCount);
     engine.input().setScreenSize(in.screen);
     engine.input().replayFrameTouches(in.touches);
     return true;
@@ -16,12 +16,12 @@ bool ReplayPlayer::beforeFrame(sf::Engine& engine) {
 
 void ReplayPlayer::tickStart(sf::Engine& engine) {
     int64_t t = engine.world().clock().tickCount;
-    if (t < 0 || t >= static_cast<int64_t>(file_.ticks.size())) {
+    if (t < 0 || t >= file_.tickCount()) {
         release(engine);
         engine.input().replayTickTouches({});
         return;
     }
-    const TickInput& in = file_.ticks[static_cast<size_t>(t)];
+    TickInput in = file_.tick(t);
     engine.input().setScriptStick(0, in.sticks[0]);
     engine.input().setScriptStick(1, in.sticks[1]);
     engine.input().replayTickTouches(in.touches);

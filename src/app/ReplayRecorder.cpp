@@ -18,13 +18,11 @@ void ReplayRecorder::beforeFrame(sf::Engine& engine) {
         seenLoads_ = w.sceneLoads();
         if (w.activeSceneName() == "duel") roundStarts_.push_back(w.clock().frameCount);
     }
-    FrameInput in;
-    in.screen = engine.input().screenSize();
-    file_.frames.push_back(in);
+    file_.addFrame(engine.input().screenSize());
 }
 
 void ReplayRecorder::afterFrame(sf::Engine& engine) {
-    if (!file_.frames.empty()) file_.frames.back().touches = engine.input().frameTouches();
+    file_.setLastFrameTouches(engine.input().frameTouches());
 }
 
 void ReplayRecorder::tickEnd(sf::Engine& engine) {
@@ -32,7 +30,7 @@ void ReplayRecorder::tickEnd(sf::Engine& engine) {
     in.sticks[0] = engine.input().stick(0);
     in.sticks[1] = engine.input().stick(1);
     in.touches = engine.input().tickTouches();
-    file_.ticks.push_back(in);
+    file_.addTick(in);
 }
 
 }  // namespace app

@@ -1,23 +1,49 @@
 #include "app/ScriptInput.hpp"
 
 #include <algorithm>
-#include <fstream>
+#include <climits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/platform/Files.hpp"
 
 namespace app {
 
 using Json = nlohmann::json;
 
+namespace {
+
+// A script is a few lines a tick at most.
+constexpr size_t kMaxBytes = 256u << 20;
+constexpr int64_t kMaxTick = 100000000;  // as many as a headless run may have
+constexpr double kMaxPixels = 1e6;
+
+// A whole number in lo..hi, checked before it is narrowed.
+bool WholeIn(const Json& v, int64_t lo, int64_t hi, int64_t& out) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+        return false;
+    out = v.get<int64_t>();
+    return out >= lo && out <= hi;
+}
+
+bool NumberIn(const Json& v, double lo, double hi, float& out) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (!(d >= lo && d <= hi)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+}  // namespace
+
 bool ScriptInput::load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read input file '" + path + "'";
+    std::string text, why;
+    if (sf::ReadOutsideFile(path, kMaxBytes, text, why) != sf::FileRead::Done) {
+        error = "cannot read input file '" + path + "': it " + why;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path, error);
+    return parse(text, path, error);
 }
 
 bool ScriptInput::parse(const std::string& text, const std::string& name, std::string& error) {
@@ -35,16 +61,13 @@ bool ScriptInput::parse(const std::string& text, const std::string& name, std::s
         size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') continue;
         Json j;
-        try {
-            j = Json::parse(line);
-        } catch (const Json::parse_error&) {
-            return bad("not a JSON object");
-        }
+        sf::JsonProblem problem;
+        if (!sf::ParseOutsideJson(line, 8, false, j, problem))
+            return bad("not a JSON object (" + problem.what + ")");
         if (!j.is_object()) return bad("not a JSON object");
-        if (!j.contains("tick") || !j["tick"].is_number_integer() || j["tick"].get<int64_t>() < 0)
-            return bad("needs \"tick\": a whole number from 0");
         ScriptEvent e;
-        e.tick = j["tick"].get<int64_t>();
+        if (!j.contains("tick") || !WholeIn(j["tick"], 0, kMaxTick, e.tick))
+            return bad("needs \"tick\": a whole number from 0 to " + std::to_string(kMaxTick));
         int kinds = 0;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
@@ -57,8 +80,8 @@ bool ScriptInput::parse(const std::string& text, const std::string& name, std::s
                 if (v.is_null()) {
                     e.value.reset();
                 } else if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-                    float x = v[0].get<float>(), y = v[1].get<float>();
-                    if (!(x >= -1 && x <= 1 && y >= -1 && y <= 1))
+                    float x = 0, y = 0;
+                    if (!NumberIn(v[0], -1, 1, x) || !NumberIn(v[1], -1, 1, y))
                         return bad("stick values are -1..1");
                     e.value = sf::Vec2{x, y};
                 } else {
@@ -77,7 +100,8 @@ bool ScriptInput::parse(const std::string& text, const std::string& name, std::s
                 for (auto f = t.begin(); f != t.end(); ++f)
                     if (f.key() != "id" && f.key() != "phase" && f.key() != "x" && f.key() != "y")
                         return bad("unknown touch field '" + f.key() + "'");
-                e.touchId = t["id"].get<int>();
+                if (!WholeIn(t["id"], 0, INT32_MAX, e.touchId))
+                    return bad("a touch id is a whole number from 0");
                 std::string ph = t["phase"].get<std::string>();
                 if (ph == "began")
                     e.phase = sf::TouchPhase::Began;
@@ -87,7 +111,9 @@ bool ScriptInput::parse(const std::string& text, const std::string& name, std::s
                     e.phase = sf::TouchPhase::Ended;
                 else
                     return bad("touch phase is began, moved or ended, not '" + ph + "'");
-                e.pos = {t["x"].get<float>(), t["y"].get<float>()};
+                if (!NumberIn(t["x"], -kMaxPixels, kMaxPixels, e.pos.x) ||
+                    !NumberIn(t["y"], -kMaxPixels, kMaxPixels, e.pos.y))
+                    return bad("a touch is at most a million pixels off the screen");
             } else {
                 return bad("unknown field '" + k + "'");
             }
@@ -110,7 +136,7 @@ void ScriptInput::apply(int64_t tick, sf::Input& input) {
             continue;
         }
         sf::Vec2 norm{screen.x > 0 ? e.pos.x / screen.x : 0, screen.y > 0 ? e.pos.y / screen.y : 0};
-        int64_t key = 1000 + e.touchId;
+        int64_t key = 1000 + e.touchId;  // apart from the devices' fingers
         if (e.phase == sf::TouchPhase::Began)
             input.fingerDown(key, norm);
         else if (e.phase == sf::TouchPhase::Moved)

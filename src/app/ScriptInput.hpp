@@ -16,7 +16,7 @@ struct ScriptEvent {
     enum Kind { Stick, Touch } kind = Stick;
     int side = 0;                   // Stick: 0 left, 1 right
     std::optional<sf::Vec2> value;  // Stick: nothing releases
-    int touchId = 0;                // Touch
+    int64_t touchId = 0;            // Touch: 0 and up
     sf::TouchPhase phase = sf::TouchPhase::Began;
     sf::Vec2 pos;  // Touch: pixels, y down
 };

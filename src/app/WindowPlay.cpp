@@ -23,7 +23,7 @@ bool WindowPlay::begin(std::string& error, int& exitCode) {
         if (!watch_) return false;
         watchingFile_ = true;
         watchFrom_ = 0;
-        watchUntil_ = static_cast<int64_t>(tape.frames.size());
+        watchUntil_ = tape.frameCount();
         return true;
     }
     MatchConfig c = ConfigFromOptions(options_);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -68,42 +72,51 @@ TEST(Replay, FileKeepsSticksAndTouchesExactly) {
     f.config.options = std::vector<std::string>{"shield"};
     f.settings.ints["hasRated"] = 1;
     f.settings.floats["HighScore"] = 12.5f;
-    f.frames.resize(3);
-    f.frames[1].screen = {1000, 333.3f};
-    f.frames[1].touches = {{2, {101.1f, 7.7f}, {0.3f, -1e-7f}, sf::TouchPhase::Moved}};
-    f.frames[2].screen = f.frames[1].screen;
-    f.ticks.resize(2);
-    f.ticks[0].sticks[1] = sf::Vec2{0.1f, -1.0f / 3};
-    f.ticks[1].sticks[0] = sf::Vec2{-0.70710677f, 0.70710677f};
-    f.ticks[1].touches = {{0, {5, 6}, {}, sf::TouchPhase::Began},
-                          {0, {5, 9}, {0, 3}, sf::TouchPhase::Ended}};
+    std::vector<sf::Touch> frameTouch = {
+        {2, {101.1f, 7.7f}, {0.3f, -1e-7f}, sf::TouchPhase::Moved}};
+    f.addFrame({1280, 720});
+    f.addFrame({1000, 333.3f});
+    f.setLastFrameTouches(frameTouch);
+    f.addFrame({1000, 333.3f});
+    app::TickInput t0, t1;
+    t0.sticks[1] = sf::Vec2{0.1f, -1.0f / 3};
+    t1.sticks[0] = sf::Vec2{-0.70710677f, 0.70710677f};
+    t1.touches = {{0, {5, 6}, {}, sf::TouchPhase::Began},
+                  {0, {5, 9}, {0, 3}, sf::TouchPhase::Ended}};
+    f.addTick(t0);
+    f.addTick(t1);
     app::ReplayFile back;
     std::string error;
     ASSERT_TRUE(app::ReplayFile::Parse(f.text(), "mem", back, error)) << error;
     EXPECT_EQ(back.config.toJson(), f.config.toJson());
     EXPECT_EQ(back.settings.ints, f.settings.ints);
     EXPECT_EQ(back.settings.floats, f.settings.floats);
-    ASSERT_EQ(back.frames.size(), 3u);
-    EXPECT_EQ(back.frames[0].screen, sf::Vec2(1280, 720));
-    EXPECT_EQ(back.frames[2].screen, sf::Vec2(1000, 333.3f));  // kept until it changes
-    ASSERT_EQ(back.frames[1].touches.size(), 1u);
-    EXPECT_EQ(back.frames[1].touches[0].position, f.frames[1].touches[0].position);
-    EXPECT_EQ(back.frames[1].touches[0].delta, f.frames[1].touches[0].delta);
-    ASSERT_EQ(back.ticks.size(), 2u);
-    EXPECT_EQ(back.ticks[0].sticks[1], f.ticks[0].sticks[1]);
-    EXPECT_FALSE(back.ticks[0].sticks[0].has_value());
-    EXPECT_EQ(back.ticks[1].sticks[0], f.ticks[1].sticks[0]);
-    EXPECT_FALSE(back.ticks[1].sticks[1].has_value());
-    ASSERT_EQ(back.ticks[1].touches.size(), 2u);
-    EXPECT_EQ(back.ticks[1].touches[1].phase, sf::TouchPhase::Ended);
+    ASSERT_EQ(back.frameCount(), 3);
+    EXPECT_EQ(back.frame(0).screen, sf::Vec2(1280, 720));
+    EXPECT_EQ(back.frame(2).screen, sf::Vec2(1000, 333.3f));  // kept until it changes
+    EXPECT_TRUE(back.frame(2).touches.empty());
+    ASSERT_EQ(back.frame(1).touches.size(), 1u);
+    EXPECT_EQ(back.frame(1).touches[0].position, frameTouch[0].position);
+    EXPECT_EQ(back.frame(1).touches[0].delta, frameTouch[0].delta);
+    ASSERT_EQ(back.tickCount(), 2);
+    EXPECT_EQ(back.tick(0).sticks[1], t0.sticks[1]);
+    EXPECT_FALSE(back.tick(0).sticks[0].has_value());
+    EXPECT_EQ(back.tick(1).sticks[0], t1.sticks[0]);
+    EXPECT_FALSE(back.tick(1).sticks[1].has_value());
+    ASSERT_EQ(back.tick(1).touches.size(), 2u);
+    EXPECT_EQ(back.tick(1).touches[1].phase, sf::TouchPhase::Ended);
     EXPECT_EQ(back.text(), f.text());
 }
 
 TEST(Replay, DamagedAndOtherFormatFilesAreRefused) {
     app::ReplayFile f;
-    f.frames.resize(2);
-    f.ticks.resize(2);
-    f.ticks[1].sticks[0] = sf::Vec2{0.5f, 0.5f};
+    f.config.ticks = 3000;
+    f.addFrame({1280, 720});
+    f.addFrame({1280, 720});
+    app::TickInput still, moved;
+    moved.sticks[0] = sf::Vec2{0.5f, 0.5f};
+    f.addTick(still);
+    f.addTick(moved);
     const std::string good = f.text();
     auto replace = [&](const std::string& from, const std::string& to) {
         std::string t = good;
@@ -111,7 +124,11 @@ TEST(Replay, DamagedAndOtherFormatFilesAreRefused) {
         EXPECT_NE(at, std::string::npos) << from;
         return at == std::string::npos ? t : t.replace(at, from.size(), to);
     };
+    // A file the game wrote itself, with a valid checksum, that is longer than its match.
+    app::ReplayFile longer = f;
+    longer.config.ticks = 1;
     std::string lastLineGone = good.substr(0, good.rfind("{\"end\""));
+    std::string deep = "{\"t\":1,\"sticks\":" + std::string(100000, '[') + "\n";
     struct Case {
         const char* what;
         std::string text;
@@ -120,9 +137,25 @@ TEST(Replay, DamagedAndOtherFormatFilesAreRefused) {
         {"cut before the end line", lastLineGone, "end line is missing"},
         {"cut in the middle of a line", good.substr(0, good.size() - 9), "cut short"},
         {"a stick changed", replace("0.5,0.5", "0.5,0.25"), "checksum"},
+        {"the end line's counts changed",
+         replace("\"frames\":2,\"ticks\":2", "\"frames\":100000000,\"ticks\":100000000"),
+         "checksum"},
+        {"counts beyond any match", replace("\"ticks\":2,", "\"ticks\":1000000000000000000,"),
+         "longer than any match"},
+        {"longer than its own match", longer.text(), "longer than its match"},
         {"a line that is not JSON", replace("{\"t\":1", "{\"t\":1,,"), "not a JSON object"},
-        {"an older format", replace("\"format\":1", "\"format\":0"), "older version"},
-        {"a newer format", replace("\"format\":1", "\"format\":2"), "newer version"},
+        {"a number beyond a double", replace("[0.5,0.5]", "[1e400,0.5]"), "not a JSON object"},
+        {"a line nested 100,000 deep", replace("{\"t\":1,\"sticks\"", deep), "not a JSON object"},
+        {"an older format", replace("\"format\":2", "\"format\":1"), "older version"},
+        {"a newer format", replace("\"format\":2", "\"format\":3"), "newer version"},
+        {"a format beyond 64 bits", replace("\"format\":2", "\"format\":9999999999999999999"),
+         "newer version of Stickfray (replay format 9999999999999999999)"},
+        {"a level that wraps to 5", replace("\"level\":5", "\"level\":4294967301"), "level"},
+        {"a tick budget near overflow", replace("\"ticks\":3000", "\"ticks\":1500000000000000000"),
+         "\"ticks\""},
+        {"a stick far out", replace("[0.5,0.5]", "[1e300,0.5]"), "sticks are not"},
+        {"a frame number beyond 64 bits", replace("{\"f\":0,", "{\"f\":18446744073709551615,"),
+         "frame number"},
         {"another kind of file", "{\"tick\":3,\"left\":[1,0]}\n", "not a Stickfray replay"},
         {"an empty file", "", "empty"},
         {"text after the end", good + "{\"t\":1,\"sticks\":[null,null]}\n", "after the end"},
@@ -136,10 +169,35 @@ TEST(Replay, DamagedAndOtherFormatFilesAreRefused) {
     }
     // The program refuses it with exit code 2 and prints nothing.
     TempFile bad("old.replay");
-    std::ofstream(bad.path, std::ios::binary) << cases[4].text;
+    std::ofstream(bad.path, std::ios::binary) << cases[3].text;
     AppRun r = RunApp({"--headless", "--replay", bad.path});
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.lines.empty());
+    // Nor does a FIFO in its place block the start.
+    TempFile fifo("fifo.replay");
+    ASSERT_EQ(mkfifo(fifo.path.c_str(), 0600), 0);
+    EXPECT_EQ(RunApp({"--headless", "--replay", fifo.path}).code, 2);
+}
+
+// --record writes like the settings store: a link placed at the name is replaced, not
+// followed, and no temporary file is left.
+TEST(Replay, RecordReplacesALinkInsteadOfWritingThroughIt) {
+    TempFile victim("victim.txt"), tape("linked.replay");
+    std::ofstream(victim.path) << "precious";
+    std::remove(tape.path.c_str());
+    ASSERT_EQ(symlink(victim.path.c_str(), tape.path.c_str()), 0);
+    AppRun r = RunApp({"--headless", "--ticks", "20", "--record", tape.path});
+    ASSERT_EQ(r.code, 0) << r.error;
+    EXPECT_EQ(ReadAll(victim.path), "precious");
+    struct stat st {};
+    ASSERT_EQ(lstat(tape.path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    app::ReplayFile back;
+    std::string error;
+    EXPECT_TRUE(app::ReplayFile::Load(tape.path, back, error)) << error;
+    EXPECT_EQ(back.tickCount(), 20);
+    for (const auto& e : std::filesystem::directory_iterator(testing::TempDir()))
+        EXPECT_EQ(e.path().filename().string().find("linked.replay.tmp"), std::string::npos);
 }
 
 // The window's sequence of matches, on headless platforms.
