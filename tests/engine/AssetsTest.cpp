@@ -9,6 +9,7 @@
 #include <fstream>
 #include <tuple>
 
+#include "TempFolder.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/Components.hpp"
@@ -68,6 +69,7 @@ struct AssetProbe : Behaviour {
 const char* kProject = R"({"format": 1, "scenes": ["first", "second"]})";
 
 struct AssetsTest : ::testing::Test {
+    TempFolder folder{"assets"};
     fs::path root;
     std::vector<std::string> log;
     std::unique_ptr<AssetLibrary> lib;
@@ -78,16 +80,12 @@ struct AssetsTest : ::testing::Test {
         Types().add<AssetProbe>("AssetProbe");
         SetLogQuiet(true);
         gLog = &log;
-        root = fs::temp_directory_path() /
-               ("sf_assets_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = folder.path;
         write("project.json", kProject);
     }
     void TearDown() override {
         world.reset();
         gLog = nullptr;
-        fs::remove_all(root);
     }
     void write(const std::string& rel, const std::string& text) {
         fs::create_directories((root / rel).parent_path());

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "TempFolder.hpp"
 #include "engine/render/DrawList.hpp"
 
 namespace sf::test {
@@ -44,7 +45,8 @@ TEST(RenderPngTest, WrittenImageReadsBackPixelForPixel) {
     std::vector<uint8_t> rgba(w * h * 4);
     for (size_t i = 0; i < rgba.size(); ++i)
         rgba[i] = static_cast<uint8_t>(i * 37 + 11);
-    const std::string path = ::testing::TempDir() + "render_png_test.png";
+    TempFolder dir("png");
+    const std::string path = dir.file("written.png");
     std::string error;
     ASSERT_TRUE(WritePng(path, rgba, w, h, &error)) << error;
 
@@ -70,16 +72,16 @@ TEST(RenderPngTest, WrittenImageReadsBackPixelForPixel) {
         EXPECT_EQ(row[0], 0);  // no filter
         EXPECT_TRUE(std::equal(row + 1, row + 1 + w * 4, rgba.begin() + y * w * 4)) << "row " << y;
     }
-    std::remove(path.c_str());
 }
 
 TEST(RenderPngTest, BadInputFailsWithAMessage) {
+    TempFolder dir("png");
     std::string error;
     std::vector<uint8_t> four(4, 255);
-    EXPECT_FALSE(WritePng(::testing::TempDir() + "x.png", four, 0, 1, &error));
+    EXPECT_FALSE(WritePng(dir.file("x.png"), four, 0, 1, &error));
     EXPECT_FALSE(error.empty());
     error.clear();
-    EXPECT_FALSE(WritePng(::testing::TempDir() + "x.png", four, 2, 1, &error));
+    EXPECT_FALSE(WritePng(dir.file("x.png"), four, 2, 1, &error));
     EXPECT_FALSE(error.empty());
     error.clear();
     EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", four, 1, 1, &error));

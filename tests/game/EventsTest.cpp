@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AppRun.hpp"
+#include "TempFolder.hpp"
 #include "state/GameEvents.hpp"
 
 namespace game::test {
@@ -15,8 +16,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string WriteInput(const std::string& name, const std::string& text) {
-    std::string path = testing::TempDir() + name;
+std::string WriteInput(const sf::test::TempFolder& dir, const std::string& name,
+                       const std::string& text) {
+    std::string path = dir.file(name);
     std::ofstream(path) << text;
     return path;
 }
@@ -30,7 +32,8 @@ std::vector<json> Parse(const AppRun& r) {
 
 TEST(Events, SwordHitToTheHeadThenTheRound) {
     // Blue walks in with the blade held low: the first hit takes red's head.
-    std::string input = WriteInput("events_walk.jsonl", "{\"tick\":0,\"left\":[1,-0.5]}\n");
+    sf::test::TempFolder dir("events");
+    std::string input = WriteInput(dir, "walk.jsonl", "{\"tick\":0,\"left\":[1,-0.5]}\n");
     std::vector<std::string> args = {"--headless", "--weapons", "1,1",        "--arena",
                                      "0",          "--rounds",  "1",          "--health-bars",
                                      "off",        "--input",   input.c_str()};

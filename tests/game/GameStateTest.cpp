@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "GameFixture.hpp"
+#include "TempFolder.hpp"
 #include "engine/platform/Settings.hpp"
 
 namespace game::test {
@@ -10,17 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() /
-               ("stickfray-state-" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
+struct TempDir : sf::test::TempFolder {
+    TempDir() : TempFolder("state") {}
 };
 
 // Stores values, then starts the game on that store.

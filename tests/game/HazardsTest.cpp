@@ -6,6 +6,7 @@
 
 #include "AppRun.hpp"
 #include "GameFixture.hpp"
+#include "TempFolder.hpp"
 #include "combat/CharHP.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"
@@ -427,7 +428,8 @@ const WalkCase kWalks[] = {
 TEST(Hazards, WalkingIntoAnArenaHazardShowsInTheEvents) {
     for (const WalkCase& c : kWalks) {
         SCOPED_TRACE(c.name);
-        std::string input = testing::TempDir() + "hazard_walk.jsonl";
+        sf::test::TempFolder dir("hazards");
+        std::string input = dir.file("walk.jsonl");
         std::ofstream(input) << c.input;
         std::string ticks = std::to_string(c.ticks);
         AppRun r = RunApp({"--headless", "--mode", "duel", "--arena", c.arena, "--ticks",

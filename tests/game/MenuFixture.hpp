@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GameFixture.hpp"
+#include "TempFolder.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/platform/App.hpp"
@@ -16,16 +17,8 @@
 namespace game::test {
 
 // A folder of its own for one test's settings file.
-struct TempDir {
-    std::filesystem::path path;
-    explicit TempDir(const std::string& tag) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path = std::filesystem::temp_directory_path() /
-               ("stickfray-" + tag + "-" + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
+struct TempDir : sf::test::TempFolder {
+    explicit TempDir(const std::string& tag) : TempFolder(tag) {}
     std::string settings() const { return (path / "settings.json").string(); }
 };
 

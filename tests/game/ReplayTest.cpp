@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "AppRun.hpp"
+#include "TempFolder.hpp"
 #include "app/ReplayFile.hpp"
 #include "app/WindowPlay.hpp"
 #include "fighter/PlayerDirection.hpp"
@@ -30,10 +31,11 @@ std::string ReadAll(const std::string& path) {
     return ss.str();
 }
 
+// A file in a folder of the test's own.
 struct TempFile {
+    sf::test::TempFolder folder{"replay"};
     std::string path;
-    explicit TempFile(const std::string& name) : path(testing::TempDir() + name) {}
-    ~TempFile() { std::remove(path.c_str()); }
+    explicit TempFile(const std::string& name) : path(folder.file(name)) {}
 };
 
 TEST(Determinism, StoredScriptedMatchGivesTheStoredHashes) {
