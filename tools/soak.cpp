@@ -3,10 +3,14 @@
 // how the rounds ended, any non-finite body state and how long a round takes.
 //
 //   stickfray_soak [--rounds N] [--seed S] [--round-limit TICKS] [--per-match K]
-//                  [--weapons B,R] [--level L] [--survival RUNS] [--run-limit TICKS]
+//                  [--weapons B,R] [--level L] [--arenas A,B,...] [--per-arena N]
+//                  [--survival RUNS] [--run-limit TICKS]
 //
 // --weapons plays only that pair (blue, red) on every built arena; --level fixes the computer
-// level (otherwise drawn 1 to 9 per match).
+// level (otherwise drawn 1 to 9 per match). --arenas plays only those arenas (each must be
+// built); --per-arena N plays N rounds on each arena (instead of --rounds in all). The report
+// splits the round ends per arena, and counts the rounds lost to a lethal zone per side (only
+// the red computer fighter listens to the danger sensors).
 // --survival also plays RUNS survival runs, the computer on the human side too: one player
 // and two partners in turn, on both survival arenas, each run to its end (or RUN-LIMIT
 // ticks), and reports how they ended, the scores and the most opponents alive at once.
@@ -17,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -40,7 +45,25 @@ struct Settings {
     int level = 0;              // a pinned computer level (0: drawn)
     int survivalRuns = 0;
     int64_t runLimit = 15000;  // ticks (5 minutes of play) before a run counts as timed out
+    std::vector<int> arenas;   // empty: every built arena
+    int perArena = 0;          // rounds on each arena (0: --rounds in all)
 };
+
+bool ParseList(const char* text, std::vector<int>& out) {
+    std::string t = text;
+    size_t i = 0;
+    while (i <= t.size()) {
+        size_t j = t.find(',', i);
+        if (j == std::string::npos) j = t.size();
+        std::string item = t.substr(i, j - i);
+        char* end = nullptr;
+        long v = std::strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end != '\0' || v < -2 || v > 1000) return false;
+        out.push_back(static_cast<int>(v));
+        i = j + 1;
+    }
+    return !out.empty();
+}
 
 bool ParseArgs(int argc, char** argv, Settings& s) {
     for (int i = 1; i < argc; ++i) {
@@ -70,11 +93,15 @@ bool ParseArgs(int argc, char** argv, Settings& s) {
             s.survivalRuns = static_cast<int>(v);
         } else if (a == "--run-limit" && value(100, 10000000, v)) {
             s.runLimit = v;
+        } else if (a == "--per-arena" && value(1, 1000000, v)) {
+            s.perArena = static_cast<int>(v);
+        } else if (a == "--arenas" && i + 1 < argc && ParseList(argv[i + 1], s.arenas)) {
+            ++i;
         } else {
             std::fprintf(stderr,
                          "usage: stickfray_soak [--rounds N] [--seed S] [--round-limit TICKS] "
-                         "[--per-match K] [--weapons B,R] [--level L] [--survival RUNS] "
-                         "[--run-limit TICKS]\n");
+                         "[--per-match K] [--weapons B,R] [--level L] [--arenas A,B,...] "
+                         "[--per-arena N] [--survival RUNS] [--run-limit TICKS]\n");
             return false;
         }
     }
@@ -114,9 +141,13 @@ bool Finite(sf::Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
-struct Tally {
+struct Ends {
     int rounds = 0, byLife = 0, byZone = 0, byTime = 0;
     int blueWins = 0, redWins = 0;
+    int zoneLost[2] = {0, 0};  // blue, red
+};
+
+struct Tally : Ends {
     int repairs = 0;    // non-finite body states the engine caught and reset
     int nonFinite = 0;  // non-finite states still seen after a step
     std::vector<double> roundSeconds;
@@ -131,7 +162,7 @@ double Median(std::vector<double> v) {
 }
 
 // One fresh engine playing `rounds` rounds of one weapon pair on one arena.
-bool PlayMatch(const app::MatchConfig& c, int rounds, int64_t limit, Tally& t) {
+bool PlayMatch(const app::MatchConfig& c, int rounds, int64_t limit, Tally& t, Ends& arena) {
     std::string error;
     int code = 0;
     auto m = app::Match::Start(c, Headless(), error, code);
@@ -155,10 +186,15 @@ bool PlayMatch(const app::MatchConfig& c, int rounds, int64_t limit, Tally& t) {
                              static_cast<long long>(w.clock().tickCount));
             }
         if (watch.tick(w)) {
-            ++t.rounds;
             ++played;
-            (watch.last()["by"] == "zone" ? t.byZone : t.byLife) += 1;
-            (watch.last()["winner"] == "blue" ? t.blueWins : t.redWins) += 1;
+            bool zone = watch.last()["by"] == "zone";
+            int loser = watch.last()["winner"] == "blue" ? 1 : 0;
+            for (Ends* e : {static_cast<Ends*>(&t), &arena}) {
+                ++e->rounds;
+                (zone ? e->byZone : e->byLife) += 1;
+                if (zone) ++e->zoneLost[loser];
+                (loser == 1 ? e->blueWins : e->redWins) += 1;
+            }
         }
     };
     while (played < rounds) {
@@ -171,8 +207,10 @@ bool PlayMatch(const app::MatchConfig& c, int rounds, int64_t limit, Tally& t) {
             started = now;
             startTick = w.clock().tickCount;
         } else if (w.clock().tickCount - startTick > limit) {
-            ++t.rounds;
-            ++t.byTime;
+            for (Ends* e : {static_cast<Ends*>(&t), &arena}) {
+                ++e->rounds;
+                ++e->byTime;
+            }
             ++played;
             w.requestLoad("duel");
             startTick = w.clock().tickCount;
@@ -266,6 +304,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stickfray_soak: no built weapon or arena to play\n");
         return 3;
     }
+    if (!s.arenas.empty()) {
+        for (int a : s.arenas)
+            if (std::find(built.arenas.begin(), built.arenas.end(), a) == built.arenas.end()) {
+                std::fprintf(stderr, "stickfray_soak: arena %d is not built\n", a);
+                return 2;
+            }
+        built.arenas = s.arenas;
+    }
+    if (s.perArena > 0) s.rounds = s.perArena * static_cast<int>(built.arenas.size());
     struct Combo {
         int blue, red, arena;
     };
@@ -281,6 +328,7 @@ int main(int argc, char** argv) {
         for (int r : built.weapons)
             for (int a : built.arenas)
                 if (!s.blue || (b == s.blue && r == s.red)) combos.push_back({b, r, a});
+    std::map<int, Ends> perArena;
     const std::vector<std::vector<std::string>> optionSets = {
         {"gravity", "shield"}, {"gravity"}, {"gravity", "shield", "damage"}, {"shield"}, {}};
     sf::Random draw(s.seed);
@@ -298,8 +346,11 @@ int main(int argc, char** argv) {
         c.arena = k.arena;
         c.healthBars = batch % 2 == 1;
         c.options = optionSets[static_cast<size_t>(batch / 2) % optionSets.size()];
-        int n = std::min(s.perMatch, s.rounds - t.rounds);
-        if (!PlayMatch(c, n, s.roundLimit, t)) return 3;
+        Ends& e = perArena[k.arena];
+        int left = s.perArena > 0 ? s.perArena - e.rounds : s.rounds - t.rounds;
+        if (left <= 0) continue;
+        int n = std::min({s.perMatch, left, s.rounds - t.rounds});
+        if (!PlayMatch(c, n, s.roundLimit, t, e)) return 3;
     }
     RunTally rt;
     for (int batch = 0; rt.runs < s.survivalRuns; ++batch) {
@@ -323,6 +374,7 @@ int main(int argc, char** argv) {
     out["byTimeLimit"] = t.byTime;
     out["blueWins"] = t.blueWins;
     out["redWins"] = t.redWins;
+    out["zoneLost"] = {{"blue", t.zoneLost[0]}, {"red", t.zoneLost[1]}};
     out["nonFiniteRepairs"] = t.repairs;
     out["nonFiniteStates"] = t.nonFinite;
     out["weapons"] = built.weapons;
@@ -344,6 +396,15 @@ int main(int argc, char** argv) {
         out["survival"] = sv;
     }
     out["seconds"] = total;
+    nlohmann::ordered_json arenas = nlohmann::ordered_json::object();
+    for (const auto& [a, e] : perArena)
+        arenas[std::to_string(a)] = {
+            {"rounds", e.rounds},
+            {"byLife", e.byLife},
+            {"byZone", e.byZone},
+            {"byTimeLimit", e.byTime},
+            {"zoneLost", {{"blue", e.zoneLost[0]}, {"red", e.zoneLost[1]}}}};
+    out["perArena"] = arenas;
     std::printf("%s\n", out.dump().c_str());
     return t.repairs == 0 && t.nonFinite == 0 && rt.repairs == 0 && rt.nonFinite == 0 ? 0 : 1;
 }
