@@ -53,14 +53,38 @@ int SurvivalSpawner::wanted() const {
     return std::min(PoolSize, FirstWave + extra);
 }
 
+float SurvivalSpawner::distanceToHumans(UnitLife& opponent) const {
+    CharHP* own = opponent.Life.get();
+    RigidBody* torso = own ? own->corps.get() : nullptr;
+    if (!torso) return -1;
+    float best = -1;
+    for (const Ref<CharHP>& r : humans_) {
+        CharHP* hp = r.get();
+        if (!hp || !hp->gameObject().activeInHierarchy() || !hp->corps) continue;
+        float d = Distance(hp->corps->position(), torso->position());
+        if (best < 0 || d < best) best = d;
+    }
+    return best;
+}
+
 void SurvivalSpawner::PhysicsTick() {
+    // Nobody comes in once the run is over (until a continue brings the humans back).
+    if (barre* b = score_.get(); b && b->STOP) return;
+    GameObject* holder = waiting_.get();
+    // One opponent a tick is checked for being left behind.
+    if (!pool_.empty()) {
+        leashNext_ = (leashNext_ + 1) % pool_.size();
+        UnitLife* u = pool_[leashNext_].get();
+        if (u && u->enabled() && u->gameObject().activeSelf() &&
+            u->gameObject().parent() != holder && distanceToHumans(*u) > LeashDistance) {
+            u->gameObject().setActive(false);  // its parts go back to their pose
+            bringIn(*u);
+        }
+    }
     if (cooldown_ > 0) {
         --cooldown_;
         return;
     }
-    // Nobody comes in once the run is over (until a continue brings the humans back).
-    if (barre* b = score_.get(); b && b->STOP) return;
-    GameObject* holder = waiting_.get();
     int fighting = 0;
     UnitLife* next = nullptr;
     for (Ref<UnitLife>& r : pool_) {
@@ -160,7 +184,9 @@ void SurvivalSpawner::Describe(TypeBuilder<SurvivalSpawner>& t) {
         .field("DropHeight", &SurvivalSpawner::DropHeight,
                "height above the surface an opponent drops from")
         .field("ArrivalEffect", &SurvivalSpawner::ArrivalEffect,
-               "shown where an opponent comes in (it hides itself)");
+               "shown where an opponent comes in (it hides itself)")
+        .field("LeashDistance", &SurvivalSpawner::LeashDistance,
+               "an opponent farther than this from every human is brought closer");
 }
 
 }  // namespace game

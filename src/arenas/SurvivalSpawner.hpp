@@ -8,6 +8,10 @@
 // dropping from a few units above the surface found at the humans' level there, in a puff of
 // dust. The side is drawn at random; the other side is taken when the drawn one is off the
 // course or too near the other human.
+//
+// An opponent left far behind (more than LeashDistance from every human, out of sight) is
+// taken out and brought in again near them in the same way, so that the fight follows the
+// humans along the course.
 #pragma once
 
 #include <vector>
@@ -33,6 +37,7 @@ class SurvivalSpawner : public Behaviour {
     float MinDistance = 14, MaxDistance = 19;  // from every human, along x
     float DropHeight = 8;                      // above the surface where the opponent comes in
     Ref<GameObject> ArrivalEffect;             // a puff where an opponent comes in
+    float LeashDistance = 30;                  // farther than this from every human: brought closer
 
     void OnStart() override;
     void PhysicsTick() override;
@@ -46,6 +51,8 @@ class SurvivalSpawner : public Behaviour {
 
   private:
     void bringIn(UnitLife& opponent);
+    // Distance from the opponent's torso to the nearest living human (-1 when there is none).
+    float distanceToHumans(UnitLife& opponent) const;
     float surfaceBelow(float x, float top) const;
     std::vector<Ref<UnitLife>> pool_;
     std::vector<Ref<CharHP>> humans_;
@@ -53,6 +60,7 @@ class SurvivalSpawner : public Behaviour {
     Ref<barre> score_;
     Ref<SurvivorMapGeneration> course_;
     int32_t cooldown_ = 0;
+    size_t leashNext_ = 0;  // the opponent checked for being left behind next
 };
 
 }  // namespace game

@@ -197,6 +197,19 @@ TEST(SurvivalRun, OpponentsComeInOutOfReachOnTheCourse) {
     }
 }
 
+TEST(SurvivalRun, AnOpponentLeftFarBehindIsBroughtBackNearTheHuman) {
+    SurvivalGame r;
+    r.ticks(30);
+    std::vector<UnitLife*> in = r.inCourse();
+    ASSERT_EQ(in.size(), 1u);
+    for (sf::RigidBody* b : in[0]->gameObject().getInChildren<sf::RigidBody>(false))
+        b->setPosition(b->position() + sf::Vec2{120, 0});
+    r.ticks(6);
+    float d = std::fabs(in[0]->Life->corps->position().x - r.torso("Perso").x);
+    EXPECT_GE(d, 14.0f - 1e-3f);
+    EXPECT_LE(d, 19.5f);
+}
+
 TEST(SurvivalRun, TheEndScreenStoresTheBestAndOffersOneContinue) {
     TempDir dir("survival");
     {
