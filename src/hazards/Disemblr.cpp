@@ -15,6 +15,7 @@ void disemblr::takeSource() {
 
 void disemblr::OverlapBegin(const Overlap& o) {
     if (Eletric || !o.other) return;
+    if (Zone && o.collider != Zone.get()) return;
     int own = gameObject().layer(), other = o.otherLayer();
     if (!((own == layer::kBlueWeapon && other == layer::kRedBody) ||
           (own == layer::kRedWeapon && other == layer::kBlueBody)))
@@ -36,7 +37,7 @@ void disemblr::OverlapBegin(const Overlap& o) {
     Invoke("ElectricChange", TimeParalyse);
     if (SoundPlayer* s = source.get()) s->playOneShot(PowerAbility, 1);
     EmitHazard(world(), EventKind::Paralysis, FighterSide(*o.other, EventSide::Arena),
-               HazardName(gameObject()), o.other->position().xy());
+               gameObject().name.c_str(), o.other->position().xy());
 }
 
 void disemblr::ElectricChange() {
@@ -57,6 +58,7 @@ void disemblr::Describe(TypeBuilder<disemblr>& t) {
         .field("source", &disemblr::source)
         .field("PowerAbility", &disemblr::PowerAbility, "sound of a paralysis")
         .field("TimeParalyse", &disemblr::TimeParalyse, "seconds of paralysis")
+        .field("Zone", &disemblr::Zone, "when set, the only collider whose overlaps count")
         .method("ElectricChange", &disemblr::ElectricChange);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Types.hpp"
+#include "engine/physics/Physics.hpp"
 
 namespace game {
 
@@ -18,6 +19,9 @@ class disemblr : public Behaviour {
     ClipRef PowerAbility;
     bool Eletric = false;  // a paralysis runs
     float TimeParalyse = 1.5f;
+    // Optional: only overlaps through this collider count (a shot object that carries other
+    // triggers too, like the battle axe's head with its push field).
+    Ref<Collider> Zone;
 
     void OnStart() override { takeSource(); }
     void OnEnable() override { takeSource(); }

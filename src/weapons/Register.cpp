@@ -1,6 +1,8 @@
 #include "weapons/Register.hpp"
 
 #include "weapons/Boomerang.hpp"
+#include "weapons/DoubleAxe.hpp"
+#include "weapons/MacheElec.hpp"
 #include "weapons/RopeLine.hpp"
 #include "weapons/Sword.hpp"
 #include "weapons/WeaponMount.hpp"
@@ -14,6 +16,8 @@ void RegisterWeaponTypes(TypeRegistry& r) {
     r.add<Boomerang>("Boomerang");
     r.add<RopeLine>("RopeLine");
     r.add<Yoyo>("Yoyo");
+    r.add<DoubleAxe>("DoubleAxe");
+    r.add<macheElec>("macheElec");
 }
 
 }  // namespace game

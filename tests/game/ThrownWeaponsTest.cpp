@@ -12,6 +12,8 @@
 #include "fighter/PlayerDirection.hpp"
 #include "state/Markers.hpp"
 #include "weapons/Boomerang.hpp"
+#include "weapons/DoubleAxe.hpp"
+#include "weapons/MacheElec.hpp"
 #include "weapons/RopeLine.hpp"
 #include "weapons/Yoyo.hpp"
 
@@ -291,6 +293,168 @@ TEST(Flail, AWeaponContactBrakesTheBallForThreeTicks) {
     rig.ticks(3);
     EXPECT_EQ(rig.flail->stopCounter, 0);
     EXPECT_LT(rig.ball()->velocity().x, 10 / 1.3f / 1.4f / 1.4f);
+}
+
+// --- battle axe ---
+
+// The real axe template on a small fighter: a fixed hand, the sparks and the controller.
+struct AxeRig : ThrownRig {
+    DoubleAxe* axe = nullptr;
+    sf::GameObject *handle = nullptr, *head = nullptr;
+    explicit AxeRig(int firstAbility) {
+        sf::GameObject* perso = object("Perso");
+        hand->setParent(perso);
+        hand->setPosition({0, 3.1f, 0});
+        object("Etincelles", {}, perso)->setActive(false);
+        world().addBehaviour<PlayerDirection>(object("bout1", {}, perso))->setEnabled(false);
+        handle = world().instantiate("weapon_battle_axe", perso);
+        head = handle->findChild("electricAxe1");
+        axe = head->get<DoubleAxe>();
+        handle->setActive(true);
+        ticks(1);
+        axe->PowerChoice = firstAbility;
+    }
+    sf::RigidBody* headBody() { return head->get<sf::RigidBody>(); }
+};
+
+TEST(BattleAxe, WindNeverComesTwiceInARow) {
+    AxeRig rig(DoubleAxe::kWind);
+    int winds = 0, fired = 0;
+    for (int round = 0; round < 24; ++round) {
+        int before = rig.axe->PowerChoice;
+        rig.release(*rig.axe, {1, 0});
+        ++fired;
+        EXPECT_FALSE(before == DoubleAxe::kWind && rig.axe->PowerChoice == DoubleAxe::kWind);
+        winds += before == DoubleAxe::kWind;
+        // Wait out the cooldown (a thrown axe is brought back by hand).
+        while (rig.axe->Cooldown > 0 || rig.axe->Throw) {
+            if (rig.axe->Throw) rig.headBody()->setPosition(rig.hand->position().xy());
+            rig.ticks(1);
+        }
+    }
+    EXPECT_GE(winds, 3);
+    EXPECT_EQ(fired, 24);
+}
+
+TEST(BattleAxe, RageSwingsBackThenForwardAndPunchesTwentyTwoTicksLater) {
+    AxeRig rig(DoubleAxe::kRage);
+    sf::GameObject* punch = rig.axe->axePunch.get();
+    ASSERT_NE(punch, nullptr);
+    rig.tickTo(*rig.axe, 101);
+    rig.stick(Vec2{0, 1});
+    rig.ticks(3);
+    rig.stick(std::nullopt);
+    int released = -1;
+    for (int t = 0; t < 40; ++t) {
+        rig.ticks(1);
+        if (released < 0 && rig.axe->rage) released = t;
+        if (punch->activeSelf()) {
+            EXPECT_EQ(t - released, 22);
+            break;
+        }
+    }
+    EXPECT_TRUE(punch->activeSelf());
+    EXPECT_FALSE(rig.axe->rage);
+    ASSERT_GE(rig.played("axe_punch"), 1);
+    EXPECT_FLOAT_EQ(rig.sounds().played.back().volume, 0.6f);
+    EXPECT_EQ(rig.axe->Cooldown, 128);
+}
+
+TEST(BattleAxe, WindRisesFromTheFiftySixthTickAndStopsAtTheTwoHundredFortieth) {
+    AxeRig rig(DoubleAxe::kWind);
+    sf::AreaField* wind = rig.axe->WindParam.get();
+    ASSERT_NE(wind, nullptr);
+    rig.release(*rig.axe, {1, 0});
+    ASSERT_TRUE(rig.axe->Wind);
+    EXPECT_TRUE(rig.axe->Vent->activeSelf());
+    int after = 0;  // ticks since the release tick
+    while (rig.axe->Cooldown > 195) {
+        rig.ticks(1);
+        ++after;
+        EXPECT_FLOAT_EQ(wind->forceMagnitude, 0) << after;
+    }
+    rig.ticks(1);
+    ++after;
+    EXPECT_EQ(after, 56);
+    EXPECT_FLOAT_EQ(wind->forceMagnitude, -41.0f / 7);
+    while (rig.axe->Wind) {
+        rig.ticks(1);
+        ++after;
+    }
+    EXPECT_EQ(after, 240);
+    EXPECT_FLOAT_EQ(wind->forceMagnitude, 0);
+}
+
+TEST(BattleAxe, ThrownAxeThatNeverComesBackKeepsItsCooldown) {
+    AxeRig rig(DoubleAxe::kThrow);
+    rig.release(*rig.axe, {1, 0});
+    ASSERT_TRUE(rig.axe->Throw);
+    EXPECT_EQ(rig.axe->Cooldown, 50);
+    EXPECT_FALSE(rig.axe->jointArme->enabled());
+    EXPECT_TRUE(rig.head->get<teleportable>()->enabled());
+    for (int t = 0; t < 150; ++t) {
+        rig.headBody()->setPosition({30, 30});
+        rig.ticks(1);
+    }
+    EXPECT_TRUE(rig.axe->Return);
+    EXPECT_TRUE(rig.axe->Throw);
+    EXPECT_EQ(rig.axe->Cooldown, 50);
+    rig.stick(Vec2{1, 0});  // nothing can be armed
+    rig.ticks(3);
+    rig.stick(std::nullopt);
+    rig.ticks(2);
+    EXPECT_FALSE(rig.axe->PowerhitReady);
+    EXPECT_EQ(rig.played("axe_throw"), 1);
+}
+
+TEST(BattleAxe, CaughtAxeComesBackInTheHandAndCoolsDownFromFifty) {
+    AxeRig rig(DoubleAxe::kThrow);
+    CollisionWeapon* blade = rig.head->get<CollisionWeapon>();
+    float held = blade->DAMAGE;
+    rig.release(*rig.axe, {0, 1});
+    EXPECT_FLOAT_EQ(blade->DAMAGE, 0.155f * 37.5f);
+    int t = 0;
+    while (rig.axe->Throw && t < 300) {
+        rig.ticks(1);
+        ++t;
+    }
+    ASSERT_LT(t, 300) << "never caught";
+    EXPECT_GE(t, 25);  // called back after half a second
+    EXPECT_FALSE(rig.head->activeSelf());
+    rig.ticks(2);  // back after 0.02 s
+    EXPECT_TRUE(rig.head->activeSelf());
+    EXPECT_TRUE(rig.handle->activeSelf());
+    EXPECT_TRUE(rig.axe->jointArme->enabled());
+    EXPECT_FLOAT_EQ(blade->DAMAGE, held);
+    EXPECT_FALSE(rig.head->get<teleportable>()->enabled());
+    // In the hand: the handle's grip on the hand, the head at the end of the handle.
+    Vec2 grip = rig.hand->transformPoint(rig.axe->jointArme->connectedAnchor);
+    EXPECT_LT((rig.handle->position().xy() - grip).magnitude(), 0.05f);
+    EXPECT_LT((rig.head->position().xy() - rig.handle->position().xy()).magnitude(), 2.8f);
+    EXPECT_LE(rig.axe->Cooldown, 50);
+    EXPECT_GT(rig.axe->Cooldown, 40);
+}
+
+TEST(BattleAxe, ThrownAxeSendsOneShockWaveAtItsFirstContact) {
+    AxeRig rig(DoubleAxe::kThrow);
+    sf::Collider* wave = rig.axe->electricChocWave.get();
+    sf::GameObject* look = rig.axe->ElectricWaveEffect.get();
+    sf::GameObject* wall = rig.object("Wall", {9, 9});
+    wall->setLayer(10);
+    rig.axe->ContactBegin(ThrownRig::contact(wall));  // held: nothing
+    EXPECT_FALSE(wave->enabled());
+    rig.release(*rig.axe, {1, 0});
+    rig.axe->ContactBegin(ThrownRig::contact(wall));
+    EXPECT_TRUE(wave->enabled());
+    EXPECT_TRUE(look->activeSelf());
+    // The handle's contact follows the same rule: one wave while the look shows.
+    rig.handle->get<macheElec>()->ContactBegin(ThrownRig::contact(wall));
+    EXPECT_TRUE(wave->enabled());
+    // Back in the hand, the wave goes.
+    while (rig.axe->Throw)
+        rig.headBody()->setPosition(rig.hand->position().xy()), rig.ticks(1);
+    rig.ticks(2);
+    EXPECT_FALSE(wave->enabled());
 }
 
 // --- the rope look ---
