@@ -1,6 +1,7 @@
 #include "arenas/Createrrain.hpp"
 
 #include "engine/core/World.hpp"
+#include "state/GameEvents.hpp"
 
 namespace game {
 
@@ -25,6 +26,7 @@ void Createrrain::CreaBlocs() {
         if (!copy || copy->activeInHierarchy()) continue;
         copy->setPositionAndRotation({xpos, ypos, 0}, gameObject().rotation());
         copy->setActive(true);
+        EmitSpawn(world(), EventSide::Arena, copy->name.c_str(), blocPoolPosition);
         return;
     }
 }

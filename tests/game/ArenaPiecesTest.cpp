@@ -24,6 +24,7 @@
 #include "arenas/WaveModulation.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"
+#include "state/GameEvents.hpp"
 
 namespace game::test {
 namespace {
@@ -338,6 +339,7 @@ TEST(ArenaPieces, DropPoolShowsTheFirstHiddenCopyAndSkipsWhenAllAreOut) {
         c.hauteurObjectmax = 25;
     });
     pool->gameObject().setRotation(30);
+    GameEvents& events = GameEvents::Listen(rig.world());
     rig.frames(1);
     ASSERT_EQ(pool->blocs.size(), 2u);
     sf::GameObject* a = pool->blocs[0].get();
@@ -353,11 +355,22 @@ TEST(ArenaPieces, DropPoolShowsTheFirstHiddenCopyAndSkipsWhenAllAreOut) {
     EXPECT_GE(pool->ypos, 20);
     EXPECT_LE(pool->ypos, 25);
     EXPECT_FLOAT_EQ(a->rotation(), 30);
+    int spawns = 0;
+    events.drain([&](const GameEvent& e) {
+        if (e.kind != EventKind::Spawn) return;
+        ++spawns;
+        EXPECT_EQ(e.side, EventSide::Arena);
+        EXPECT_STREQ(e.name, "Arena");
+        ExpectNear(e.position, pool->blocPoolPosition);
+    });
+    EXPECT_EQ(spawns, 1);
     Vec2 aAt = a->position().xy();
     rig.ticks(100);  // 3 s: the second copy
     EXPECT_TRUE(b->activeSelf());
+    events.drain([](const GameEvent&) {});
     rig.ticks(100);  // 5 s: both are out, nothing moves and nothing is queued
     ExpectNear(a->position().xy(), aAt);
+    events.drain([&](const GameEvent& e) { EXPECT_NE(e.kind, EventKind::Spawn); });
     a->setActive(false);  // a copy hides itself: it is taken at the next drop only
     rig.ticks(50);
     EXPECT_FALSE(a->activeSelf());
