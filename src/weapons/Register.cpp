@@ -4,6 +4,7 @@
 #include "weapons/DoubleAxe.hpp"
 #include "weapons/MacheElec.hpp"
 #include "weapons/RopeLine.hpp"
+#include "weapons/Shuriken.hpp"
 #include "weapons/Sword.hpp"
 #include "weapons/WeaponMount.hpp"
 #include "weapons/Yoyo.hpp"
@@ -18,6 +19,7 @@ void RegisterWeaponTypes(TypeRegistry& r) {
     r.add<Yoyo>("Yoyo");
     r.add<DoubleAxe>("DoubleAxe");
     r.add<macheElec>("macheElec");
+    r.add<Shuriken>("Shuriken");
 }
 
 }  // namespace game

@@ -161,11 +161,13 @@ void WeaponBase::toWeaponLayer(GameObject& o) const {
     o.setLayer(layer::WeaponOf(o.layer()));
 }
 
+// Weapon parts (tag "arme") fade with the fighter but keep their layer: moved to the body
+// layer by the unfade, a weapon would count as the fighter's body (lethal zones, hits).
 void WeaponBase::fadeFighter(GameObject* fighterRoot, float a) const {
     if (!fighterRoot) return;
     for (Sprite* s : fighterRoot->getInChildren<Sprite>(false)) {
         s->color = s->color.withAlpha(a);
-        s->gameObject().setLayer(layer::kPassThrough);
+        if (s->gameObject().tag != tag::kWeapon) s->gameObject().setLayer(layer::kPassThrough);
     }
 }
 
@@ -175,7 +177,7 @@ void WeaponBase::unfadeFighter(GameObject* fighterRoot) const {
     const int body = layer::BodyOf(PlayerOneOrTwo, gm && gm->TwoPlayerSurvival);
     for (Sprite* s : fighterRoot->getInChildren<Sprite>(false)) {
         s->color = s->color.withAlpha(1);
-        s->gameObject().setLayer(body);
+        if (s->gameObject().tag != tag::kWeapon) s->gameObject().setLayer(body);
     }
 }
 

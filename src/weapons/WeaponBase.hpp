@@ -179,7 +179,8 @@ class WeaponBase : public Behaviour {
     void toSpecialLayer(GameObject& o) const;
     void toWeaponLayer(GameObject& o) const;
     // Fighter fade: every active sprite below `fighterRoot` takes alpha `a` and its object the
-    // pass-through layer; unfade gives alpha 1 and the side's body layer back.
+    // pass-through layer; unfade gives alpha 1 and the side's body layer back. Weapon parts
+    // (tag "arme") fade too but keep their own layer.
     void fadeFighter(GameObject* fighterRoot, float a) const;
     void unfadeFighter(GameObject* fighterRoot) const;
 

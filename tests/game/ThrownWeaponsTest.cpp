@@ -15,6 +15,7 @@
 #include "weapons/DoubleAxe.hpp"
 #include "weapons/MacheElec.hpp"
 #include "weapons/RopeLine.hpp"
+#include "weapons/Shuriken.hpp"
 #include "weapons/Yoyo.hpp"
 
 namespace game::test {
@@ -297,21 +298,33 @@ TEST(Flail, AWeaponContactBrakesTheBallForThreeTicks) {
 
 // --- battle axe ---
 
-// The real axe template on a small fighter: a fixed hand, the sparks and the controller.
-struct AxeRig : ThrownRig {
-    DoubleAxe* axe = nullptr;
-    sf::GameObject *handle = nullptr, *head = nullptr;
-    explicit AxeRig(int firstAbility) {
-        sf::GameObject* perso = object("Perso");
+// A weapon's real template on a small fighter: a fixed hand, a head with a sprite on the body
+// layer, the sparks and the controller.
+struct TemplateRig : ThrownRig {
+    sf::GameObject *perso = nullptr, *head = nullptr, *weaponRoot = nullptr;
+    explicit TemplateRig(const char* templateName) {
+        perso = object("Perso");
         hand->setParent(perso);
         hand->setPosition({0, 3.1f, 0});
+        head = object("Tete", {0, 5.5f}, perso);
+        head->setLayer(8);
+        head->tag = "tete";
+        world().addComponent<sf::Sprite>(head);
         object("Etincelles", {}, perso)->setActive(false);
         world().addBehaviour<PlayerDirection>(object("bout1", {}, perso))->setEnabled(false);
-        handle = world().instantiate("weapon_battle_axe", perso);
+        weaponRoot = world().instantiate(templateName, perso);
+        weaponRoot->setActive(true);
+        ticks(1);
+    }
+};
+
+struct AxeRig : TemplateRig {
+    DoubleAxe* axe = nullptr;
+    sf::GameObject *handle = nullptr, *head = nullptr;
+    explicit AxeRig(int firstAbility) : TemplateRig("weapon_battle_axe") {
+        handle = weaponRoot;
         head = handle->findChild("electricAxe1");
         axe = head->get<DoubleAxe>();
-        handle->setActive(true);
-        ticks(1);
         axe->PowerChoice = firstAbility;
     }
     sf::RigidBody* headBody() { return head->get<sf::RigidBody>(); }
@@ -455,6 +468,53 @@ TEST(BattleAxe, ThrownAxeSendsOneShockWaveAtItsFirstContact) {
         rig.headBody()->setPosition(rig.hand->position().xy()), rig.ticks(1);
     rig.ticks(2);
     EXPECT_FALSE(wave->enabled());
+}
+
+// --- shuriken ---
+
+TEST(Shuriken, ThreeStarsThenTheDashOnTheFourthReleaseWhateverTheAim) {
+    TemplateRig rig("weapon_shuriken");
+    auto* w = rig.weaponRoot->get<Shuriken>();
+    sf::GameObject* star = w->Montagne.get();
+    sf::Sprite* sign = w->marker.get();
+    sf::GameObject* flame = w->FireCooldownIndic.get();
+    sf::Sprite* headSprite = rig.head->get<sf::Sprite>();
+    const Vec2 aims[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}};
+    for (int n = 0; n < 5; ++n) {
+        SCOPED_TRACE("release " + std::to_string(n + 1));
+        while (w->Cooldown > 0)
+            rig.ticks(1);
+        EXPECT_EQ(sign->enabled, n != 3);        // the star's sign while stars remain
+        EXPECT_EQ(flame->activeSelf(), n == 3);  // the dash's flame after the third
+        rig.release(*w, aims[n]);
+        if (n == 3) {
+            EXPECT_EQ(w->NumberShuriken, 0);
+            EXPECT_EQ(w->Cooldown, 125);
+            EXPECT_FLOAT_EQ(w->maniment, 700 * 20);
+            EXPECT_FLOAT_EQ(headSprite->color.a, 0);
+            EXPECT_EQ(rig.head->layer(), 20);
+            EXPECT_EQ(rig.weaponRoot->layer(), 9);  // the shuriken keeps its layer
+            EXPECT_FALSE(rig.weaponRoot->get<sf::Collider>()->enabled());
+            EXPECT_EQ(rig.played("shuriken_dash"), 1);
+            // Back in sight in the tick the dash's count reaches 2.
+            while (w->FireCooldown > 3) {
+                rig.ticks(1);
+                EXPECT_FLOAT_EQ(headSprite->color.a, 0);
+            }
+            rig.ticks(1);
+            EXPECT_EQ(w->FireCooldown, 2);
+            EXPECT_FLOAT_EQ(headSprite->color.a, 1);
+            EXPECT_EQ(rig.head->layer(), 8);
+            EXPECT_TRUE(rig.weaponRoot->get<sf::Collider>()->enabled());
+            EXPECT_FLOAT_EQ(w->maniment, 700);
+        } else {
+            EXPECT_EQ(w->NumberShuriken, n == 4 ? 1 : n + 1);
+            EXPECT_EQ(w->Cooldown, 46);
+            EXPECT_TRUE(star->activeSelf());
+            EXPECT_FALSE(sign->enabled);
+        }
+    }
+    EXPECT_EQ(rig.played("shuriken_throw"), 4);
 }
 
 // --- the rope look ---

@@ -308,6 +308,10 @@ TEST(WeaponScheme, FadeHidesTheFighterOnThePassThroughLayerAndUnfadeRestoresItsS
         sf::GameObject* hidden = rig.object("Hidden", {}, fighter);
         auto* headSprite = rig.world().addComponent<sf::Sprite>(head);
         auto* hiddenSprite = rig.world().addComponent<sf::Sprite>(hidden);
+        sf::GameObject* blade = rig.object("Blade", {}, fighter);
+        blade->tag = "arme";
+        blade->setLayer(c.red ? 12 : 9);
+        auto* bladeSprite = rig.world().addComponent<sf::Sprite>(blade);
         hidden->setActive(false);
         hidden->setLayer(12);
         auto* w = rig.weapon<PoolWeapon>(c.red);
@@ -317,9 +321,11 @@ TEST(WeaponScheme, FadeHidesTheFighterOnThePassThroughLayerAndUnfadeRestoresItsS
         EXPECT_EQ(head->layer(), 20);
         EXPECT_EQ(hidden->layer(), 12);  // inactive parts are left alone
         EXPECT_EQ(hiddenSprite->color.a, 1);
+        EXPECT_EQ(bladeSprite->color.a, 0.35f);  // the weapon fades with its fighter
         w->unfadeFighter(fighter);
         EXPECT_EQ(headSprite->color, Color::White());
         EXPECT_EQ(head->layer(), c.bodyLayer);
+        EXPECT_EQ(blade->layer(), c.red ? 12 : 9);  // and keeps its own layer throughout
     }
 }
 
