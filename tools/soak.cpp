@@ -3,20 +3,22 @@
 // how the rounds ended, any non-finite body state and how long a round takes.
 //
 //   stickfray_soak [--rounds N] [--seed S] [--round-limit TICKS] [--per-match K]
-//                  [--weapons B,R] [--level L] [--arenas A,B,...] [--per-arena N]
+//                  [--weapons B,R [--swap]] [--level L] [--arenas A,B,...] [--per-arena N]
 //                  [--survival RUNS] [--run-limit TICKS]
 //
-// --weapons plays only that pair (blue, red) on every built arena; --level fixes the computer
-// level (otherwise drawn 1 to 9 per match). --arenas plays only those arenas (each must be
-// built); --per-arena N plays N rounds on each arena (instead of --rounds in all). The report
-// splits the round ends per arena, and counts the rounds lost to a lethal zone per side (only
-// the red computer fighter listens to the danger sensors).
+// --weapons plays only that pair (blue, red) on every built arena (--swap: the pair changes
+// sides every match); --level fixes the computer level (otherwise drawn 1 to 9 per match).
+// The report also splits the rounds per weapon: played, won and how they ended. --arenas plays only
+// those arenas (each must be built); --per-arena N plays N rounds on each arena (instead of
+// --rounds in all). The report splits the round ends per arena, and counts the rounds lost to a
+// lethal zone per side (only the red computer fighter listens to the danger sensors).
 // --survival also plays RUNS survival runs, the computer on the human side too: one player
 // and two partners in turn, on both survival arenas, each run to its end (or RUN-LIMIT
 // ticks), and reports how they ended, the scores and the most opponents alive at once.
 //
 // Exit code 0: every round ran and no body state was ever non-finite.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -42,6 +44,7 @@ struct Settings {
     int64_t roundLimit = 3000;  // ticks (60 s of play) before a round counts as timed out
     int perMatch = 10;          // rounds per fresh engine
     int blue = 0, red = 0;      // a pinned weapon pair (0: every built pair)
+    bool swap = false;          // the pinned pair changes sides every match
     int level = 0;              // a pinned computer level (0: drawn)
     int survivalRuns = 0;
     int64_t runLimit = 15000;  // ticks (5 minutes of play) before a run counts as timed out
@@ -89,6 +92,8 @@ bool ParseArgs(int argc, char** argv, Settings& s) {
                    std::sscanf(argv[i + 1], "%d,%d", &s.blue, &s.red) == 2 && s.blue > 0 &&
                    s.red > 0) {
             ++i;
+        } else if (a == "--swap") {
+            s.swap = true;
         } else if (a == "--survival" && value(0, 10000000, v)) {
             s.survivalRuns = static_cast<int>(v);
         } else if (a == "--run-limit" && value(100, 10000000, v)) {
@@ -100,7 +105,7 @@ bool ParseArgs(int argc, char** argv, Settings& s) {
         } else {
             std::fprintf(stderr,
                          "usage: stickfray_soak [--rounds N] [--seed S] [--round-limit TICKS] "
-                         "[--per-match K] [--weapons B,R] [--level L] [--arenas A,B,...] "
+                         "[--per-match K] [--weapons B,R [--swap]] [--level L] [--arenas A,B,...] "
                          "[--per-arena N] [--survival RUNS] [--run-limit TICKS]\n");
             return false;
         }
@@ -147,7 +152,13 @@ struct Ends {
     int zoneLost[2] = {0, 0};  // blue, red
 };
 
+// One weapon's rounds.
+struct Split {
+    int rounds = 0, byLife = 0, byZone = 0, byTime = 0, wins = 0;
+};
+
 struct Tally : Ends {
+    std::map<int, Split> perWeapon;
     int repairs = 0;    // non-finite body states the engine caught and reset
     int nonFinite = 0;  // non-finite states still seen after a step
     std::vector<double> roundSeconds;
@@ -177,6 +188,17 @@ bool PlayMatch(const app::MatchConfig& c, int rounds, int64_t limit, Tally& t, E
     Clock::time_point started = Clock::now();
     int64_t startTick = 0, seenLoads = w.sceneLoads();
     int played = 0;
+    const std::array<int, 2> pair = c.weapons ? *c.weapons : std::array<int, 2>{0, 0};
+    // Each weapon of the pair counts the round (a mirror match once, as won).
+    auto count = [&](char how, int winner) {
+        for (int side = 0; side < 2; ++side) {
+            if (side == 1 && pair[1] == pair[0]) break;
+            Split& sp = t.perWeapon[pair[static_cast<size_t>(side)]];
+            ++sp.rounds;
+            (how == 'z' ? sp.byZone : how == 'l' ? sp.byLife : sp.byTime) += 1;
+            if (winner == side || (pair[1] == pair[0] && winner >= 0)) ++sp.wins;
+        }
+    };
     m->onTickEnd = [&] {
         for (sf::RigidBody* rb : w.physics().bodies())
             if (!Finite(rb->position()) || !Finite(rb->velocity())) {
@@ -195,6 +217,7 @@ bool PlayMatch(const app::MatchConfig& c, int rounds, int64_t limit, Tally& t, E
                 if (zone) ++e->zoneLost[loser];
                 (loser == 1 ? e->blueWins : e->redWins) += 1;
             }
+            count(zone ? 'z' : 'l', 1 - loser);
         }
     };
     while (played < rounds) {
@@ -212,6 +235,7 @@ bool PlayMatch(const app::MatchConfig& c, int rounds, int64_t limit, Tally& t, E
                 ++e->byTime;
             }
             ++played;
+            count('t', -1);
             w.requestLoad("duel");
             startTick = w.clock().tickCount;
         }
@@ -327,7 +351,8 @@ int main(int argc, char** argv) {
     for (int b : built.weapons)
         for (int r : built.weapons)
             for (int a : built.arenas)
-                if (!s.blue || (b == s.blue && r == s.red)) combos.push_back({b, r, a});
+                if (!s.blue || (b == s.blue && r == s.red) || (s.swap && b == s.red && r == s.blue))
+                    combos.push_back({b, r, a});
     std::map<int, Ends> perArena;
     const std::vector<std::vector<std::string>> optionSets = {
         {"gravity", "shield"}, {"gravity"}, {"gravity", "shield", "damage"}, {"shield"}, {}};
@@ -375,6 +400,14 @@ int main(int argc, char** argv) {
     out["blueWins"] = t.blueWins;
     out["redWins"] = t.redWins;
     out["zoneLost"] = {{"blue", t.zoneLost[0]}, {"red", t.zoneLost[1]}};
+    nlohmann::ordered_json per = nlohmann::ordered_json::object();
+    for (const auto& [n, sp] : t.perWeapon)
+        per[std::to_string(n)] = {{"rounds", sp.rounds},
+                                  {"wins", sp.wins},
+                                  {"byLife", sp.byLife},
+                                  {"byZone", sp.byZone},
+                                  {"byTimeLimit", sp.byTime}};
+    out["perWeapon"] = per;
     out["nonFiniteRepairs"] = t.repairs;
     out["nonFiniteStates"] = t.nonFinite;
     out["weapons"] = built.weapons;

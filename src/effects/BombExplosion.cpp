@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/render/Components.hpp"
+#include "state/GameEvents.hpp"
 #include "state/GameManager.hpp"
 #include "state/LayersAndTags.hpp"
 
@@ -21,6 +22,8 @@ void BombExplosion::OnEnable() {
     explose = false;
     time = 0;
     setLook(true);
+    // A bomb reused from its pool moves again: the blast froze it.
+    if (auto* rb = gameObject().get<RigidBody>()) rb->setConstraints(rb->authoredConstraints);
     if (!source)
         if (GameObject* o = Find("SoundEffect")) source = o->get<SoundPlayer>();
     if (GameObject* f = Fumer.get()) f->setActive(true);
@@ -38,6 +41,8 @@ void BombExplosion::PhysicsTick() {
             e->setLocalPosition({0, 0, 0});
             e->setActive(true);
         }
+        EmitExplosion(world(), EventSide::Unknown, gameObject().name.c_str(),
+                      gameObject().position().xy());
         if (GameObject* f = Fumer.get()) f->setActive(false);
     }
     if (explose) {

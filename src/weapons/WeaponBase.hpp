@@ -187,8 +187,8 @@ class WeaponBase : public Behaviour {
     // --- events (state/GameEvents.hpp) ---
     EventSide side() const { return PlayerOneOrTwo ? EventSide::Red : EventSide::Blue; }
     // The power attack fired: release() reports it before powerAction(); a weapon that fires
-    // some other way calls it itself.
-    void reportPower() const;
+    // some other way calls it itself, one whose release is no power attack overrides it.
+    virtual void reportPower() const;
     // The power attack placed or launched `o` (a projectile, an effect, a gadget).
     void reportSpawn(const GameObject& o) const;
 

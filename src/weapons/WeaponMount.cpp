@@ -12,7 +12,15 @@ TemplateArgs WeaponMount::args(const std::vector<std::string>& names) const {
             {"sparks", sparks},
             {"accent", accent},
             {"accentDark", accentDark},
-            {"turn", turn}};
+            {"turn", turn},
+            {"mirror", red ? -1 : 1},
+            {"side", std::string(red ? "red" : "blue")},
+            {"bodyLayer", bodyLayer},
+            {"enemyLayer", red ? 8 : 11},
+            {"enemyWeapon", red ? 9 : 12},
+            {"torso", torso},
+            {"hips", hips},
+            {"opponentHead", opponentHead}};
 }
 
 void WeaponMount::Describe(TypeBuilder<WeaponMount>& t) {
@@ -22,7 +30,12 @@ void WeaponMount::Describe(TypeBuilder<WeaponMount>& t) {
         .field("sparks", &WeaponMount::sparks, "name of the hit-spark effect object")
         .field("accent", &WeaponMount::accent, "the side's light weapon colour")
         .field("accentDark", &WeaponMount::accentDark, "the side's dark weapon colour")
-        .field("turn", &WeaponMount::turn, "degrees that point a weapon at the opponent");
+        .field("turn", &WeaponMount::turn, "degrees that point a weapon at the opponent")
+        .field("bodyLayer", &WeaponMount::bodyLayer, "the fighter's body layer")
+        .field("torso", &WeaponMount::torso, "name of the upper torso part")
+        .field("hips", &WeaponMount::hips, "name of the lower torso part")
+        .field("opponentHead", &WeaponMount::opponentHead,
+               "reference to the other fighter's head (\"@name\")");
 }
 
 }  // namespace game

@@ -106,7 +106,7 @@ TEST(ComputerMatch, AWeaponOrArenaThatIsNotBuiltOrNotInTheCatalogueIsRefused) {
     struct Case {
         const char *flag, *value;
     };
-    for (Case c : {Case{"--weapons", "2,1"}, Case{"--weapons", "1,32"}, Case{"--weapons", "1,40"},
+    for (Case c : {Case{"--weapons", "21,1"}, Case{"--weapons", "1,32"}, Case{"--weapons", "1,40"},
                    Case{"--arena", "22"}, Case{"--arena", "99"}}) {
         AppRun r = RunApp({"--headless", "--mode", "cpu", c.flag, c.value, "--rounds", "1"});
         EXPECT_EQ(r.code, 2) << c.value;

@@ -171,7 +171,7 @@ TEST(Menu, GoRefusesALockedAccessoryOrAnArenaNotBuilt) {
             m->mapBattle = c.arena - 1;
             g.tap("map+");
         } else {
-            m->ArmeBleu = 1;  // a weapon not built yet
+            m->ArmeBleu = 20;  // the sniper, not built yet
             g.tap("WeaponBlue+");
         }
         g.tap("Go");
