@@ -277,10 +277,14 @@ TEST(Axe, LeapThenSlamOnTheSpecialLayer) {
     d.release();
     EXPECT_EQ(axe->gameObject().layer(), 18);
     EXPECT_EQ(torso->constraints(), sf::Constraints::FreezeRotation);
-    d.ticks(18);
-    EXPECT_GT(torso->velocity().y, 5);  // the leap
-    d.ticks(40);
-    EXPECT_LT(torso->velocity().y, 0);  // the slam
+    float up = 0, down = 0;
+    while (axe->Cooldown > 210) {
+        d.ticks(1);
+        if (axe->Cooldown > 250) up = std::max(up, torso->velocity().y);
+        if (axe->Cooldown < 250) down = std::min(down, torso->velocity().y);
+    }
+    EXPECT_GT(up, 5);     // the leap
+    EXPECT_LT(down, -2);  // the slam
     while (axe->Cooldown > 150)
         d.ticks(1);
     EXPECT_EQ(axe->gameObject().layer(), 9);
