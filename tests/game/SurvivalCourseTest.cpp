@@ -143,7 +143,7 @@ bool Solid(sf::World& w, sf::Vec2 p) {
 // The built course of both survival arenas, over 200 seeds: from the wall at its start to
 // the wall at its end there is ground under every step, and no step up or down is a cliff;
 // a fighter walks the whole course without a jump (the jump pads and platforms are ways up,
-// never the only way on).
+// never the only way on); walls and a ceiling close it.
 TEST(SurvivalCourse, EveryBuiltCourseCanBeWalkedFromEndToEnd) {
     Sandbox s;
     for (uint64_t seed = 1; seed <= 200; ++seed) {
@@ -171,9 +171,13 @@ TEST(SurvivalCourse, EveryBuiltCourseCanBeWalkedFromEndToEnd) {
             previous = lo;
             first = false;
         }
-        // Walls close both ends.
-        EXPECT_TRUE(Solid(s.world(), {g->courseStart() - 1, 20}));
-        EXPECT_TRUE(Solid(s.world(), {g->courseEnd() + 2, 20}));
+        // Walls close both ends up to the ceiling: nothing leaves the course, gravity or not.
+        for (float y : {20.0f, 80.0f}) {
+            EXPECT_TRUE(Solid(s.world(), {g->courseStart() - 1, y}));
+            EXPECT_TRUE(Solid(s.world(), {g->courseEnd() + 2, y}));
+        }
+        for (float x = g->courseStart(); x < g->courseEnd(); x += 25)
+            EXPECT_TRUE(Solid(s.world(), {x, 92})) << "no ceiling at x = " << x;
         s.world().destroy(root);
         s.world().endOfFrame();
     }
