@@ -70,6 +70,7 @@ json EventJson(const game::GameEvent& e, const std::string& scene) {
         case EventKind::Break:
         case EventKind::Bounce:
         case EventKind::Jump:
+        case EventKind::Catch:
             side("side", e.side);
             j["name"] = e.name;
             j["position"] = Point(e.position);

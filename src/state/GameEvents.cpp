@@ -149,6 +149,8 @@ const char* EventKindName(EventKind k) {
             return "bounce";
         case EventKind::Jump:
             return "jump";
+        case EventKind::Catch:
+            return "catch";
         case EventKind::Revive:
             return "revive";
         case EventKind::Run:

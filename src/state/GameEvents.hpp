@@ -32,7 +32,9 @@ enum class EventKind : uint8_t {
     Jump,
     // Survival: an opponent back in the course, the end of a run.
     Revive,
-    Run
+    Run,
+    // A thrown or launched weapon caught: back in the hand, or a hook on what it grabbed.
+    Catch
 };
 // Who did it or whom it concerns. Arena: the arena itself (a lethal zone, a hazard); Unknown:
 // not known where the event happens (an effect object that any owner may show). Opponent: a
@@ -109,7 +111,8 @@ void EmitPower(const World& w, EventSide side, int weapon, const char* ability =
 void EmitSpawn(const World& w, EventSide side, const char* name, Vec2 position);
 void EmitExplosion(const World& w, EventSide side, const char* name, Vec2 position);
 // A hazard's effect (Paralysis, Break, Bounce or Jump) at `position`; `side`: the fighter it
-// happened to, Arena when none.
+// happened to, Arena when none. Catch (a weapon's): `side` the weapon's owner, `name` what
+// caught it or what it caught.
 void EmitHazard(const World& w, EventKind kind, EventSide side, const char* name, Vec2 position);
 void EmitDeath(const World& w, EventSide side, EndCause cause);
 // Survival: an opponent's death and the points it scored, its return into the course (at

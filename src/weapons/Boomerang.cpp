@@ -84,6 +84,7 @@ void Boomerang::catchIt() {
         body->setPosition(grip - Rotate(j->anchor, turn));
     }
     if (j) j->setEnabled(true);
+    if (hand) reportCatch(*hand, gameObject().position().xy());
     timeToRetakeBoomerang = 0;
     directionChosen = false;
     setHit(11.5f, 0.07f);

@@ -157,6 +157,7 @@ void DoubleAxe::timeline() {
 
 // Caught: the axe goes out of sight and comes back in the hand a moment later.
 void DoubleAxe::catchAxe() {
+    if (GameObject* h = bras.get()) reportCatch(*h, gameObject().position().xy());
     setFlying(false);
     Throw = false;
     Return = false;

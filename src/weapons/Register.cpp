@@ -4,6 +4,7 @@
 #include "weapons/DoubleAxe.hpp"
 #include "weapons/Faux.hpp"
 #include "weapons/Follow.hpp"
+#include "weapons/Grappin.hpp"
 #include "weapons/Hache.hpp"
 #include "weapons/Hammer.hpp"
 #include "weapons/JoystickFollow.hpp"
@@ -48,6 +49,7 @@ void RegisterWeaponTypes(TypeRegistry& r) {
     r.add<DoubleAxe>("DoubleAxe");
     r.add<macheElec>("macheElec");
     r.add<Shuriken>("Shuriken");
+    r.add<grappin>("grappin");
 }
 
 }  // namespace game

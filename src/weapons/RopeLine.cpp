@@ -60,6 +60,7 @@ void RopeLine::simulate(float dt) {
     }
     // The rope never stretches: with the ends as far apart as its length it lies straight.
     const float span = (b - a).magnitude();
+    if (slack > 0) length = span * (1 + slack);  // a line paid out as the end flies off
     if (span >= length) {
         for (size_t i = 0; i < n; ++i) {
             float f = static_cast<float>(i) / static_cast<float>(n - 1);
@@ -131,6 +132,8 @@ void RopeLine::Describe(TypeBuilder<RopeLine>& t) {
         .field("toOffset", &RopeLine::toOffset, "the end's point in `to`'s frame")
         .field("links", &RopeLine::links, "objects the line runs through, in order")
         .field("length", &RopeLine::length, "slack length, units")
+        .field("slack", &RopeLine::slack,
+               "when above 0 the length follows the span, this share longer (a paid-out line)")
         .field("points", &RopeLine::points, "points of the line")
         .field("gravity", &RopeLine::gravity, "sag of a slack rope, units per second squared")
         .field("damping", &RopeLine::damping, "share of its speed a point keeps per step");

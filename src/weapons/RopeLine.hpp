@@ -24,6 +24,7 @@ class RopeLine : public Behaviour {
     Vec2 fromOffset, toOffset;  // in each end's own frame
     std::vector<Ref<GameObject>> links;
     float length = 3;       // slack length of a hanging rope
+    float slack = 0;        // > 0: the length follows the ends' span, this share longer
     int32_t points = 14;    // points of the line
     float gravity = 14;     // sag of a slack rope, units per second squared
     float damping = 0.92f;  // share of its speed a point keeps per step

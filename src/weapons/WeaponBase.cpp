@@ -108,6 +108,10 @@ void WeaponBase::reportSpawn(const GameObject& o) const {
     EmitSpawn(world(), side(), o.name.c_str(), o.position().xy());
 }
 
+void WeaponBase::reportCatch(const GameObject& what, Vec2 at) const {
+    EmitHazard(world(), EventKind::Catch, side(), what.name.c_str(), at);
+}
+
 void WeaponBase::play(ClipRef clip, float volume) {
     if (SoundPlayer* s = source.get()) s->playOneShot(clip, volume);
 }

@@ -191,6 +191,8 @@ class WeaponBase : public Behaviour {
     virtual void reportPower() const;
     // The power attack placed or launched `o` (a projectile, an effect, a gadget).
     void reportSpawn(const GameObject& o) const;
+    // A thrown weapon back in the hand, or a launched one holding on to `what`.
+    void reportCatch(const GameObject& what, Vec2 at) const;
 
   private:
     mutable int number_ = -1;

@@ -10,9 +10,11 @@
 #include "engine/render/Components.hpp"
 #include "fighter/Joystick.hpp"
 #include "fighter/PlayerDirection.hpp"
+#include "match/Endgame.hpp"
 #include "state/Markers.hpp"
 #include "weapons/Boomerang.hpp"
 #include "weapons/DoubleAxe.hpp"
+#include "weapons/Grappin.hpp"
 #include "weapons/MacheElec.hpp"
 #include "weapons/RopeLine.hpp"
 #include "weapons/Shuriken.hpp"
@@ -515,6 +517,132 @@ TEST(Shuriken, ThreeStarsThenTheDashOnTheFourthReleaseWhateverTheAim) {
         }
     }
     EXPECT_EQ(rig.played("shuriken_throw"), 4);
+}
+
+// --- grapple ---
+
+struct GrappleRig : TemplateRig {
+    grappin* hook;
+    sf::GameObject* held;
+    GrappleRig() : TemplateRig("weapon_grapple") {
+        held = weaponRoot;
+        hook = held->findChild("Grappin1")->get<grappin>();
+    }
+    sf::RigidBody* body() { return hook->owner()->get<sf::RigidBody>(); }
+    sf::GameObject* thing(const char* name, int layer, const char* tag) {
+        sf::GameObject* o = object(name, {6, 6});
+        o->setLayer(layer);
+        o->tag = tag;
+        return o;
+    }
+    bool out() { return !hook->isGrab; }
+};
+
+TEST(Grapple, LaunchedOnReleaseAndBackAtOnceWhenItsFlightTimesOut) {
+    GrappleRig rig;
+    EXPECT_FALSE(rig.hook->owner()->get<sf::Sprite>()->enabled);
+    rig.release(*rig.hook, {0, 1});
+    ASSERT_TRUE(rig.out());
+    EXPECT_TRUE(rig.hook->owner()->get<sf::Sprite>()->enabled);
+    EXPECT_FALSE(rig.held->get<sf::Sprite>()->enabled);
+    EXPECT_TRUE(rig.hook->filDuGrappin->gameObject().activeSelf());
+    EXPECT_EQ(rig.played("grapple_launch"), 1);
+    EXPECT_GT(rig.body()->velocity().y, 15);
+    int t = 0;
+    while (rig.out() && t < 100) {
+        rig.body()->setPosition({0, 20});  // nothing to catch up there
+        rig.ticks(1);
+        ++t;
+    }
+    EXPECT_EQ(t, 59);
+    EXPECT_TRUE(rig.held->get<sf::Sprite>()->enabled);
+    EXPECT_FALSE(rig.hook->filDuGrappin->gameObject().activeSelf());
+    EXPECT_EQ(rig.body()->constraints(), sf::Constraints::FreezeAll);
+    EXPECT_EQ(rig.hook->owner()->layer(), 18);  // the hook in the hand is on the special layer
+}
+
+TEST(Grapple, AReleaseWhileTheHookIsOutDoesNothing) {
+    GrappleRig rig;
+    rig.release(*rig.hook, {1, 0});
+    ASSERT_TRUE(rig.out());
+    int timeGrab = rig.hook->timeGrab;
+    rig.release(*rig.hook, {0, 1});
+    EXPECT_EQ(rig.played("grapple_launch"), 1);
+    EXPECT_EQ(rig.hook->timeGrab, timeGrab - 4);  // the flight goes on, not restarted
+    rig.hook->RecuperGrappin();
+    rig.release(*rig.hook, {0, 1});  // back in the hand: it can be launched again
+    EXPECT_EQ(rig.played("grapple_launch"), 2);
+}
+
+struct GripCase {
+    const char* what;
+    int layer;
+    const char* tag;
+    bool lethal;
+    int drawBack;   // ticks from the catch to the draw-back; 0: no catch
+    bool recovers;  // back in the hand at once
+};
+
+const GripCase kGrips[] = {
+    {"a wall", 10, "mur", false, 40, false},
+    {"the ground", 10, "sol", false, 40, false},
+    {"a weapon", 12, "arme", false, 20, false},
+    {"the other fighter", 11, "membre", false, 40, false},
+    {"a laser wall", 16, "", false, 40, true},
+    {"a gadget on layer 13", 13, "sol", false, 0, true},
+    {"a round-end zone", 10, "sol", true, 0, false},
+    {"something untagged", 0, "", false, 0, true},
+};
+
+TEST(Grapple, CatchesOnSurfacesWeaponsAndFightersButNotOnRoundEndZones) {
+    for (const GripCase& c : kGrips) {
+        SCOPED_TRACE(c.what);
+        GrappleRig rig;
+        rig.release(*rig.hook, {1, 0});
+        sf::GameObject* o = rig.thing("Other", c.layer, c.tag);
+        if (c.lethal) rig.world().addBehaviour<endgame>(o);
+        rig.hook->ContactBegin(ThrownRig::contact(o));
+        EXPECT_EQ(rig.hook->Contact, c.drawBack > 0 && !c.recovers);
+        EXPECT_EQ(rig.out(), !c.recovers);
+        if (!rig.hook->Contact) continue;
+        EXPECT_EQ(rig.hook->owner()->layer(), 9);  // back on the weapon layer
+        EXPECT_FLOAT_EQ(rig.body()->gravityScale(), 0);
+        EXPECT_EQ(rig.hook->timeReturnGrab, c.drawBack);
+        rig.body()->setVelocity({0, 0});
+        rig.body()->setPosition({12, 3});
+        // The hand is held where it is: hauled, it would reach the hook first.
+        auto tick = [&] {
+            rig.hand->setPosition({0, 3.1f, 0});
+            rig.ticks(1);
+        };
+        for (int t = 1; t < c.drawBack; ++t) {
+            tick();
+            EXPECT_FALSE(rig.hook->BGrabReturn) << t;
+        }
+        tick();
+        EXPECT_TRUE(rig.hook->BGrabReturn);
+    }
+}
+
+TEST(Grapple, ACaughtHookHaulsTheHandUntilTheyMeet) {
+    GrappleRig rig;
+    auto* hand = rig.hand->get<sf::RigidBody>();
+    hand->setType(sf::BodyType::Dynamic);
+    hand->setGravityScale(0);
+    rig.release(*rig.hook, {1, 0});
+    rig.hook->ContactBegin(ThrownRig::contact(rig.thing("Wall", 10, "mur")));
+    rig.body()->setPosition({8, 3.1f});
+    rig.body()->setVelocity({0, 0});
+    float before = rig.hand->position().x;
+    rig.ticks(5);
+    EXPECT_GT(rig.hand->position().x, before + 1);  // hauled towards the hook
+    int t = 0;
+    while (rig.out() && t < 200) {
+        rig.ticks(1);
+        ++t;
+    }
+    EXPECT_LT(t, 200);
+    EXPECT_FALSE(rig.hook->Contact);
 }
 
 // --- the rope look ---
