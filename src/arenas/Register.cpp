@@ -1,5 +1,6 @@
 #include "arenas/Register.hpp"
 
+#include "arenas/ArenaPreview.hpp"
 #include "arenas/Chutebloc.hpp"
 #include "arenas/CopieSprite.hpp"
 #include "arenas/Createrrain.hpp"
@@ -43,6 +44,7 @@ void RegisterArenaTypes(sf::TypeRegistry& r) {
     r.add<screenFit>("screenFit");
     r.add<meteore>("meteore");
     r.add<Createrrain>("Createrrain");
+    r.add<ArenaPreview>("ArenaPreview");
     r.add<SurvivalSpawner>("SurvivalSpawner");
 }
 
