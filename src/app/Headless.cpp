@@ -47,6 +47,7 @@ int RunHeadless(const Options& o, std::ostream& out) {
         o.replayFile.empty() ? Match::Start(ConfigFromOptions(o), std::move(platform), error, code)
                              : Match::Replay(tape, std::move(platform), error, code);
     if (!match) return Fail(error, code);
+    match->setRecording(!o.recordFile.empty());  // kept in memory only when it is to be saved
     match->setScript(&script);
     sf::Engine& engine = match->engine();
     sf::World& world = match->world();

@@ -16,15 +16,23 @@ std::unique_ptr<Match> Match::Start(const MatchConfig& config, Platform platform
 
 std::unique_ptr<Match> Match::Replay(const ReplayFile& file, Platform platform, std::string& error,
                                      int& exitCode) {
+    auto tape = std::make_unique<ReplayFile>(file);
+    std::unique_ptr<Match> m = Follow(*tape, std::move(platform), error, exitCode);
+    if (m) m->tape_ = std::move(tape);
+    return m;
+}
+
+std::unique_ptr<Match> Match::Follow(const ReplayFile& recording, Platform platform,
+                                     std::string& error, int& exitCode) {
     std::unique_ptr<Match> m(new Match());
-    m->config_ = file.config;
-    m->tape_ = std::make_unique<ReplayFile>(file);
+    m->config_ = recording.config;
+    m->following_ = &recording;
     platform.dataDir.clear();
     auto app = std::make_unique<sf::HeadlessApp>();
-    app->lang = file.language;
+    app->lang = recording.language;
     platform.app = std::move(app);
     if (!m->boot(platform, error, exitCode)) return nullptr;
-    m->player_ = std::make_unique<ReplayPlayer>(*m->tape_);
+    m->player_ = std::make_unique<ReplayPlayer>(recording);
     return m;
 }
 
@@ -47,7 +55,7 @@ bool Match::boot(Platform& platform, std::string& error, int& exitCode) {
     eo.app = std::move(platform.app);
     try {
         engine_ = std::make_unique<sf::Engine>(std::move(eo));
-        if (tape_) tape_->settings.applyTo(engine_->settings());
+        if (following_) following_->settings.applyTo(engine_->settings());
         recorder_.begin(config_, *engine_);
         sf::World& w = engine_->world();
         InstallMode(w, config_);

@@ -34,6 +34,10 @@ class Match {
     // The same for a recorded match, which is then played back.
     static std::unique_ptr<Match> Replay(const ReplayFile& file, Platform platform,
                                          std::string& error, int& exitCode);
+    // The same for a recording that is still being made (a live match's): it is played as
+    // it grows, and must outlive the match that follows it.
+    static std::unique_ptr<Match> Follow(const ReplayFile& recording, Platform platform,
+                                         std::string& error, int& exitCode);
     ~Match();
     Match(const Match&) = delete;
     Match& operator=(const Match&) = delete;
@@ -47,12 +51,14 @@ class Match {
     bool replaying() const { return player_ != nullptr; }
     // The replay stops here; the devices take over.
     void stopReplay();
-    const ReplayFile* replayFile() const { return tape_.get(); }
+    const ReplayFile* replayFile() const { return following_; }
 
     // Scripted input for headless runs (kept by the caller).
     void setScript(ScriptInput* script) { script_ = script; }
+    // The input is recorded only when asked for (--record, or the window's last round).
     ReplayRecorder& recorder() { return recorder_; }
     void setRecording(bool on) { recording_ = on; }
+    bool recording() const { return recording_; }
     // Called at the end of every physics tick, after the recorder.
     std::function<void()> onTickEnd;
 
@@ -62,10 +68,11 @@ class Match {
 
     MatchConfig config_;
     std::unique_ptr<sf::Engine> engine_;
-    std::unique_ptr<ReplayFile> tape_;
+    std::unique_ptr<ReplayFile> tape_;       // a replay's own copy of its file
+    const ReplayFile* following_ = nullptr;  // the recording played back
     std::unique_ptr<ReplayPlayer> player_;
     ReplayRecorder recorder_;
-    bool recording_ = true;
+    bool recording_ = false;
     ScriptInput* script_ = nullptr;
 };
 

@@ -239,6 +239,29 @@ void ReplayFile::addTick(const TickInput& in) {
     ++tickCount_;
 }
 
+void ReplayFile::forget(int64_t f, int64_t t) {
+    f = std::clamp<int64_t>(f, firstFrame_, frameCount_);
+    t = std::clamp<int64_t>(t, firstTick_, tickCount_);
+    // The last change at or before the cut still holds there.
+    auto held = [](auto& changes, int64_t at, auto when) {
+        size_t keep = 0;
+        while (keep + 1 < changes.size() && when(changes[keep + 1]) <= at)
+            ++keep;
+        changes.erase(changes.begin(), changes.begin() + static_cast<long>(keep));
+    };
+    auto before = [](std::vector<Touches>& list, int64_t at) {
+        auto it = std::lower_bound(list.begin(), list.end(), at,
+                                   [](const Touches& c, int64_t v) { return c.at < v; });
+        list.erase(list.begin(), it);
+    };
+    held(screens_, f, [](const Screen& c) { return c.frame; });
+    held(sticks_, t, [](const Sticks& c) { return c.tick; });
+    before(frameTouches_, f);
+    before(tickTouches_, t);
+    firstFrame_ = f;
+    firstTick_ = t;
+}
+
 std::string ReplayFile::text() const {
     std::string out;
     auto line = [&](const ojson& j) { out += j.dump() + "\n"; };

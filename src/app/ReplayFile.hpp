@@ -79,6 +79,12 @@ class ReplayFile {
     void addFrame(sf::Vec2 screen);
     void setLastFrameTouches(const std::vector<sf::Touch>& touches);
     void addTick(const TickInput& in);
+    // A recording kept in memory for watching the last round again lets go of the input
+    // before frame `f` and tick `t`; what held there still holds, and numbers stay as they
+    // were. Only a whole recording (first frame and tick 0) is written to a file.
+    void forget(int64_t f, int64_t t);
+    int64_t firstFrame() const { return firstFrame_; }
+    int64_t firstTick() const { return firstTick_; }
 
     std::string text() const;
     // Writes through a unique temporary file beside `path` (synced, then renamed over it);
@@ -108,6 +114,7 @@ class ReplayFile {
     std::vector<Sticks> sticks_;  // by tick, each where the sticks change (tick 0 first)
     std::vector<Touches> tickTouches_;
     int64_t frameCount_ = 0, tickCount_ = 0;
+    int64_t firstFrame_ = 0, firstTick_ = 0;
 };
 
 // 64-bit FNV-1a, the file's checksum; also how state hashes are printed.

@@ -1,5 +1,6 @@
 // Plays a ReplayFile into a match: before each frame its screen size and touch list, at the
-// start of each tick its sticks and touch list, in place of the devices'.
+// start of each tick its sticks and touch list, in place of the devices'. The file may be a
+// live recording that grows (and lets go of old input) while it is played.
 #pragma once
 
 #include "app/ReplayFile.hpp"

@@ -1,5 +1,7 @@
 #include "app/ReplayRecorder.hpp"
 
+#include <algorithm>
+
 namespace app {
 
 void ReplayRecorder::begin(const MatchConfig& config, sf::Engine& engine) {
@@ -23,6 +25,12 @@ void ReplayRecorder::beforeFrame(sf::Engine& engine) {
 
 void ReplayRecorder::afterFrame(sf::Engine& engine) {
     file_.setLastFrameTouches(engine.input().frameTouches());
+}
+
+void ReplayRecorder::forget(int64_t frame, int64_t tick) {
+    file_.forget(frame, tick);
+    while (roundStarts_.size() > 2 && roundStarts_[1] <= file_.firstFrame())
+        roundStarts_.erase(roundStarts_.begin());
 }
 
 void ReplayRecorder::tickEnd(sf::Engine& engine) {

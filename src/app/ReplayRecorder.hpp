@@ -20,6 +20,8 @@ class ReplayRecorder {
     void tickEnd(sf::Engine& engine);
 
     const ReplayFile& file() const { return file_; }
+    // Lets go of the input before frame `frame` and tick `tick` (the file then starts there).
+    void forget(int64_t frame, int64_t tick);
     // Frame numbers at which a load of the match scene took effect (the first frame of each
     // round).
     const std::vector<int64_t>& roundStarts() const { return roundStarts_; }

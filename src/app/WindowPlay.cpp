@@ -7,6 +7,11 @@ namespace app {
 namespace {
 // Frames of catch-up per window frame while a replay gets ready (a few seconds of play).
 constexpr int kCatchUpBurst = 240;
+// Frames the follower of the live match may play per window frame (a few times real time:
+// it is a round behind, and catches up on a round in a few seconds).
+constexpr int kFollowBurst = 8;
+// Input the follower has played is let go of in pieces this large.
+constexpr int64_t kForgetEvery = 600;
 }  // namespace
 
 WindowPlay::WindowPlay(const Options& o, PlatformFactory platform, SeedSource seed)
@@ -28,24 +33,55 @@ bool WindowPlay::begin(std::string& error, int& exitCode) {
     }
     MatchConfig c = ConfigFromOptions(options_);
     c.seed = options_.seedGiven ? options_.seed : seed_();
-    live_ = Match::Start(c, platform_(false), error, exitCode);
-    if (!live_) return false;
-    ++generation_;
-    attract_ = c.mode == Mode::Demo;
-    return true;
+    if (startLive(c, false)) return true;
+    error = error_;
+    exitCode = startCode_;
+    return false;
 }
 
-bool WindowPlay::startLive(MatchConfig config) {
-    int code = 0;
+bool WindowPlay::startLive(MatchConfig config, bool logFailure) {
+    startCode_ = 0;
+    lastRound_.reset();  // it plays the old match's recording
     live_.reset();
-    live_ = Match::Start(config, platform_(false), error_, code);
+    live_ = Match::Start(config, platform_(false), error_, startCode_);
     ++generation_;
     if (!live_) {
-        sf::LogError("cannot start a match: " + error_);
+        if (logFailure) sf::LogError("cannot start a match: " + error_);
         return false;
     }
     attract_ = config.mode == Mode::Demo;
+    // The attract mode ends at any key, R included: it needs no recording.
+    live_->setRecording(!attract_ || !options_.recordFile.empty());
+    if (!attract_) {
+        std::string error;
+        int code = 0;
+        lastRound_ = Match::Follow(live_->recorder().file(), platform_(true), error, code);
+        if (!lastRound_) sf::LogError("the last round cannot be kept for watching: " + error);
+    }
     return true;
+}
+
+size_t WindowPlay::keptFrames() const {
+    if (!live_) return 0;
+    const ReplayFile& f = live_->recorder().file();
+    return static_cast<size_t>(f.frameCount() - f.firstFrame());
+}
+
+void WindowPlay::followLive() {
+    if (!live_ || !lastRound_) return;
+    // The follower waits at the start of the round that ended last (of the match's first
+    // round while it is being played).
+    const std::vector<int64_t>& starts = live_->recorder().roundStarts();
+    int64_t target = starts.empty()       ? 0
+                     : starts.size() >= 2 ? starts[starts.size() - 2]
+                                          : starts[0];
+    sf::World& w = lastRound_->world();
+    for (int i = 0; i < kFollowBurst && w.clock().frameCount < target; ++i)
+        if (!lastRound_->frame()) break;
+    if (!options_.recordFile.empty()) return;  // all of it is saved at the end
+    ReplayRecorder& rec = live_->recorder();
+    if (w.clock().frameCount - rec.file().firstFrame() >= kForgetEvery)
+        rec.forget(w.clock().frameCount, w.clock().tickCount);
 }
 
 void WindowPlay::leaveAttract() {
@@ -69,13 +105,22 @@ void WindowPlay::watchLastRound() {
     // The round that ended last, with its closing moments; else the one being played.
     int64_t from = starts.size() >= 2 ? starts[starts.size() - 2] : starts.back();
     int64_t until = starts.size() >= 2 ? starts.back() : now;
-    int code = 0;
-    watch_ = Match::Replay(rec.file(), platform_(true), error_, code);
-    if (!watch_) {
-        sf::LogError("cannot replay the last round: " + error_);
+    if (lastRound_ && lastRound_->world().clock().frameCount <= from) {
+        // The follower is at (or on its way to) the round's start.
+        watch_ = std::move(lastRound_);
+        watchFollows_ = true;
+    } else if (rec.file().firstFrame() == 0) {
+        int code = 0;
+        watch_ = Match::Replay(rec.file(), platform_(true), error_, code);
+        if (!watch_) {
+            sf::LogError("cannot replay the last round: " + error_);
+            return;
+        }
+        watchFollows_ = false;
+    } else {
+        sf::LogError("the last round is no longer kept");
         return;
     }
-    watch_->setRecording(false);
     watchingFile_ = false;
     watchFrom_ = from;
     watchUntil_ = until;
@@ -83,6 +128,9 @@ void WindowPlay::watchLastRound() {
 
 void WindowPlay::endWatch() {
     std::unique_ptr<Match> done = std::move(watch_);
+    // The follower of the live match goes back to following it from where it stopped.
+    if (watchFollows_ && live_) lastRound_ = std::move(done);
+    watchFollows_ = false;
     if (!watchingFile_ || live_) return;
     // After a replay file the players take over with the same kind of match.
     MatchConfig c = done->config();
@@ -97,6 +145,7 @@ void WindowPlay::frame() {
     if (!watch_) {
         if (!live_) return;
         live_->frame();
+        followLive();
         const sf::Input& in = live_->engine().input();
         bool touched = false;
         for (const sf::Touch& t : in.frameTouches())

@@ -1,7 +1,9 @@
 // What the window shows: the live match, the attract mode (the computer plays both sides
 // until someone presses anything), or a replay being watched (a --replay file, or the last
-// round again after R), and how one leads to the other. No SDL here: the live match hears
-// its keys and touches through its input; the window reports presses during a replay.
+// round again after R), and how one leads to the other. The live match's input is kept
+// from the start of the last round only, so a long session does not grow. No SDL here: the
+// live match hears its keys and touches through its input; the window reports presses
+// during a replay.
 #pragma once
 
 #include <functional>
@@ -47,8 +49,14 @@ class WindowPlay {
     bool finish(std::string& error);
     const std::string& lastError() const { return error_; }
 
+    // The copy of the live match that waits at the start of the last round (null when
+    // there is none), and the live recording's frames still kept.
+    const Match* lastRound() const { return lastRound_.get(); }
+    size_t keptFrames() const;
+
   private:
-    bool startLive(MatchConfig config);
+    bool startLive(MatchConfig config, bool logFailure = true);
+    void followLive();
     void leaveAttract();
     void watchLastRound();
     void endWatch();
@@ -56,13 +64,19 @@ class WindowPlay {
     Options options_;
     PlatformFactory platform_;
     SeedSource seed_;
+    // The live match records its input for R; a second match plays that recording back,
+    // a round behind, so that the last round can be shown at once. The recording before
+    // the follower lets go (all is kept when it is to be saved, --record).
     std::unique_ptr<Match> live_;
+    std::unique_ptr<Match> lastRound_;
     std::unique_ptr<Match> watch_;
+    bool watchFollows_ = false;  // the watched replay is the follower, which goes on after
     bool attract_ = false;
     bool watchingFile_ = false;  // the replay is the --replay file: a live match follows
     int64_t watchFrom_ = 0;      // frames caught up on before the replay shows
     int64_t watchUntil_ = 0;     // frame at which it ends
     std::string error_;
+    int startCode_ = 0;
     int generation_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -108,6 +109,17 @@ TEST(Replay, FileKeepsSticksAndTouchesExactly) {
     ASSERT_EQ(back.tick(1).touches.size(), 2u);
     EXPECT_EQ(back.tick(1).touches[1].phase, sf::TouchPhase::Ended);
     EXPECT_EQ(back.text(), f.text());
+
+    // Letting go of the start keeps what held there: the screen size and sticks in force.
+    f.addTick(t1);
+    f.forget(2, 2);
+    EXPECT_EQ(f.firstFrame(), 2);
+    EXPECT_EQ(f.frame(2).screen, sf::Vec2(1000, 333.3f));
+    EXPECT_TRUE(f.frame(2).touches.empty());
+    EXPECT_EQ(f.tick(2).sticks[0], t1.sticks[0]);
+    EXPECT_EQ(f.tick(2).touches.size(), t1.touches.size());
+    EXPECT_EQ(f.frameCount(), 3);
+    EXPECT_EQ(f.tickCount(), 3);
 }
 
 TEST(Replay, DamagedAndOtherFormatFilesAreRefused) {
@@ -222,25 +234,34 @@ struct Screen {
     }
 };
 
-TEST(WindowReplay, LastRoundIsWatchedExactlyThenTheMatchGoesOn) {
-    app::Options o;
-    o.mode = app::Mode::Cpu;
-    o.seed = 4;
-    Screen s(o);
+// What the live match went through: the physics state after every frame, and every round's
+// first frame (the recorder keeps only the last ones).
+struct LiveLog {
+    std::map<int64_t, uint64_t> hashes;
+    std::vector<int64_t> starts;
+};
+
+// Plays the live match until `rounds` rounds have started and 30 frames more; then presses R
+// and checks that what is shown is the last round that ended, frame for frame, and that the
+// live match then carries on.
+void PlayThenWatchTheLastRound(Screen& s, LiveLog& log, size_t rounds) {
     app::Match* live = s.play->live();
     ASSERT_NE(live, nullptr);
-    // Play into the second round, noting the physics state after every frame.
-    std::vector<uint64_t> hashes;
-    while (live->recorder().roundStarts().size() < 2 ||
-           live->world().clock().frameCount < live->recorder().roundStarts()[1] + 30) {
+    while (log.starts.size() < rounds ||
+           live->world().clock().frameCount < log.starts.back() + 30) {
         s.play->frame();
-        hashes.push_back(live->engine().physics().stateHash());
-        ASSERT_LT(hashes.size(), 40000u) << "no round ended";
+        log.hashes[live->world().clock().frameCount] = live->engine().physics().stateHash();
+        const auto& rs = live->recorder().roundStarts();
+        if (!rs.empty() && (log.starts.empty() || rs.back() != log.starts.back()))
+            log.starts.push_back(rs.back());
+        ASSERT_LT(log.hashes.size(), 40000u) << "no round ended";
     }
-    int64_t from = live->recorder().roundStarts()[0], until = live->recorder().roundStarts()[1];
+    int64_t from = log.starts[rounds - 2], until = log.starts[rounds - 1];
     live->engine().input().keyEvent(sf::Key::Replay, true);
     s.play->frame();  // the frame that hears R
+    live->engine().input().keyEvent(sf::Key::Replay, false);
     int64_t paused = live->world().clock().frameCount;
+    log.hashes[paused] = live->engine().physics().stateHash();
     ASSERT_TRUE(s.play->watching());
     EXPECT_EQ(s.play->live(), nullptr);
     int64_t watched = 0;
@@ -251,8 +272,7 @@ TEST(WindowReplay, LastRoundIsWatchedExactlyThenTheMatchGoesOn) {
         int64_t f = shown.world().clock().frameCount;
         ASSERT_GE(f, from);
         ASSERT_LE(f, until);
-        EXPECT_EQ(shown.engine().physics().stateHash(), hashes[static_cast<size_t>(f - 1)])
-            << "frame " << f;
+        EXPECT_EQ(shown.engine().physics().stateHash(), log.hashes.at(f)) << "frame " << f;
         ++watched;
     }
     EXPECT_GE(watched, until - from - 1);
@@ -261,6 +281,32 @@ TEST(WindowReplay, LastRoundIsWatchedExactlyThenTheMatchGoesOn) {
     EXPECT_EQ(live->world().clock().frameCount, paused);
     s.play->frame();
     EXPECT_EQ(live->world().clock().frameCount, paused + 1);
+    log.hashes[paused + 1] = live->engine().physics().stateHash();
+}
+
+TEST(WindowReplay, LastRoundIsWatchedExactlyThenTheMatchGoesOn) {
+    app::Options o;
+    o.mode = app::Mode::Cpu;
+    o.seed = 4;
+    Screen s(o);
+    LiveLog log;
+    PlayThenWatchTheLastRound(s, log, 2);
+}
+
+TEST(WindowReplay, OnlyTheLastRoundsInputIsKeptAndWatchingStaysExact) {
+    app::Options o;
+    o.mode = app::Mode::Cpu;
+    o.seed = 4;
+    Screen s(o);
+    LiveLog log;
+    PlayThenWatchTheLastRound(s, log, 4);
+    // The input of the first rounds is gone; what is kept starts a round or so back.
+    const app::ReplayFile& kept = s.play->live()->recorder().file();
+    EXPECT_GT(kept.firstFrame(), log.starts[1]);
+    EXPECT_GE(kept.firstFrame(), log.starts[2] - 600);
+    EXPECT_EQ(kept.frameCount(), s.play->live()->world().clock().frameCount);
+    // Watching again still works once the copy that keeps the last round was watched.
+    PlayThenWatchTheLastRound(s, log, 5);
 }
 
 TEST(WindowReplay, AnyPressLeavesTheDemoForTheMenu) {
