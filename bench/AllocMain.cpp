@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "AllocCounter.hpp"
 #include "DuelRig.hpp"
@@ -116,15 +117,43 @@ void SurvivalAllocs(int stacks) {
 
 }  // namespace
 
+// Both fighters hold weapon `n` and let go every 40 ticks, so its power attack keeps firing.
+// Warmed up first for 1500 ticks: each pooled object's first showing starts its behaviours and
+// builds its physics once.
+void WeaponAllocs(int n, int stacks) {
+    DuelRig::Setup firing;
+    firing.weapons = {n, n};
+    firing.releaseEvery = 40;
+    DuelRig rig(firing);
+    for (int i = 0; i < 1500; ++i)
+        if (rig.tick()) rig.settle();
+    PlayCounted(rig, DuelRig::kWindowTicks, true, true);
+    char what[80];
+    std::snprintf(what, sizeof what, "weapon %d firing every 40 ticks, inside the physics ticks",
+                  n);
+    PrintCounts(what, DuelRig::kWindowTicks, "tick");
+    AllocCounter::printStacks(stdout, stacks, 12);
+}
+
 int main(int argc, char** argv) {
     int stacks = 12;
+    std::vector<int> weapons;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--stacks") == 0 && i + 1 < argc) {
             stacks = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--weapon") == 0 && i + 1 < argc) {
+            weapons.push_back(std::atoi(argv[++i]));
         } else {
-            std::fprintf(stderr, "usage: bench_allocs [--stacks N]\n");
+            std::fprintf(stderr,
+                         "usage: bench_allocs [--stacks N] [--weapon W]...\n"
+                         "  --weapon W: only a duel of weapon W against itself, firing\n");
             return 2;
         }
+    }
+    if (!weapons.empty()) {
+        for (int n : weapons)
+            WeaponAllocs(n, stacks);
+        return 0;
     }
     const int window = DuelRig::kWindowTicks;
     {

@@ -29,12 +29,14 @@ DuelRig::DuelRig(Setup setup) {
         sf::LogWarning("bench: the menu scene has no game state; the duel runs on defaults");
     }
     w.loadNow("duel");
-    w.onTickStart = [this] {
+    w.onTickStart = [this, setup] {
         if (beforeTick) beforeTick();
         sf::World& wr = world();
         int64_t t = wr.clock().tickCount;
+        bool let = setup.releaseEvery > 0 && t % setup.releaseEvery < 3;
         for (int side = 0; side < 2; ++side)
-            engine_->input().setScriptStick(side, StickAt(side, t));
+            engine_->input().setScriptStick(
+                side, let ? std::optional<sf::Vec2>() : std::optional<sf::Vec2>(StickAt(side, t)));
     };
     if (setup.events) {
         game::GameEvents& events = game::GameEvents::Listen(w);

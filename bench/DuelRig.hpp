@@ -20,6 +20,9 @@ class DuelRig {
         uint64_t seed = 1;
         std::array<int, 2> weapons{1, 1};  // blue, red
         bool events = false;               // listen to the game's events, drained every tick
+        // Both sticks let go for 3 ticks every this many ticks (0: never), so that the
+        // weapons fire their power attacks along the way.
+        int releaseEvery = 0;
     };
     // Ticks after a load before the duel counts as warmed up: the count-down is over, the
     // weapons are armed and the fighters are on their way.

@@ -87,7 +87,89 @@ void BM_RawBox2DStep(benchmark::State& state) {
     state.counters["contacts"] = contacts / static_cast<double>(copies.size());
 }
 
+// The same with weapon `range(0)` on both sides, both letting go every 40 ticks so that the
+// power attacks keep firing (warmed up 1500 ticks: every pooled effect has been shown).
+DuelRig::Setup Firing(int weapon) {
+    DuelRig::Setup s;
+    s.weapons = {weapon, weapon};
+    s.releaseEvery = 40;
+    return s;
+}
+
+void WarmFiring(DuelRig& rig) {
+    for (int i = 0; i < 1500; ++i)
+        if (rig.tick()) rig.settle();
+}
+
+void BM_DuelTickFiring(benchmark::State& state) {
+    DuelRig rig(Firing(static_cast<int>(state.range(0))));
+    WarmFiring(rig);
+    Clock::time_point start;
+    double last = 0;
+    rig.beforeTick = [&] { start = Clock::now(); };
+    rig.afterTick = [&] { last = Seconds(Clock::now() - start); };
+    int reloads = 0;
+    for (auto _ : state) {
+        while (rig.tick()) {
+            ++reloads;
+            rig.settle();
+        }
+        state.SetIterationTime(last);
+    }
+    state.counters["round_ends"] = reloads;
+}
+
+void BM_RawBox2DStepFiring(benchmark::State& state) {
+    DuelRig rig(Firing(static_cast<int>(state.range(0))));
+    WarmFiring(rig);
+    auto copies = rig.rawCopiesAlongWindow();
+    const size_t stepsEach = DuelRig::kWindowTicks / copies.size();
+    size_t i = 0;
+    for (auto _ : state) {
+        copies[(i / stepsEach) % copies.size()]->step();
+        ++i;
+    }
+    state.counters["dynamic"] = copies.front()->counts().dynamicBodies;
+    state.counters["fixtures"] = copies.front()->counts().fixtures;
+}
+
 }  // namespace
+
+// The blade, heavy and pole weapons: katana, dagger, laser sword, axe, scythe, circular saw,
+// hammer, pickaxe, lance, spear.
+BENCHMARK(BM_DuelTickFiring)
+    ->ArgName("weapon")
+    ->Arg(14)
+    ->Arg(12)
+    ->Arg(25)
+    ->Arg(19)
+    ->Arg(17)
+    ->Arg(18)
+    ->Arg(2)
+    ->Arg(27)
+    ->Arg(20)
+    ->Arg(24)
+    ->UseManualTime()
+    ->Iterations(DuelRig::kWindowTicks)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBox2DStepFiring)
+    ->ArgName("weapon")
+    ->Arg(14)
+    ->Arg(12)
+    ->Arg(25)
+    ->Arg(19)
+    ->Arg(17)
+    ->Arg(18)
+    ->Arg(2)
+    ->Arg(27)
+    ->Arg(20)
+    ->Arg(24)
+    ->Iterations(DuelRig::kWindowTicks)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_DuelTick)
     ->UseManualTime()

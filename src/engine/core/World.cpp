@@ -249,10 +249,18 @@ void World::behaviourEnabledChanged(Behaviour* b) {
 }
 
 void World::runStarts() {
+    // Swapped with a kept batch, so neither list gives its memory back (objects of a pool start
+    // on their first showing, often during play); a start hook that runs the starts again gets
+    // a batch of its own.
+    std::vector<Ref<Behaviour>> own;
+    std::vector<Ref<Behaviour>>& batch = inStarts_ ? own : startBatch_;
+    bool outer = !inStarts_;
+    inStarts_ = true;
     for (int guard = 0; guard < 16 && !startQueue_.empty(); ++guard) {
-        std::vector<Ref<Behaviour>> batch;
+        batch.clear();
         batch.swap(startQueue_);
-        for (auto& r : batch) {
+        for (size_t i = 0; i < batch.size(); ++i) {
+            Ref<Behaviour>& r = batch[i];
             Behaviour* b = r.get();
             if (!b) continue;
             b->startQueued_ = false;
@@ -261,6 +269,7 @@ void World::runStarts() {
             b->OnStart();
         }
     }
+    if (outer) inStarts_ = false;
 }
 
 namespace {

@@ -288,7 +288,8 @@ class World {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;                    // creation order
     std::vector<Behaviour*> tickSnapshot_, frameSnapshot_;  // reused, so ticks do not allocate
-    std::vector<Ref<Behaviour>> startQueue_;
+    std::vector<Ref<Behaviour>> startQueue_, startBatch_;
+    bool inStarts_ = false;
     std::vector<Call> calls_;
     std::vector<Call> dueCalls_;
     uint64_t callSeq_ = 0;

@@ -24,10 +24,21 @@ Pose2 RelativeTo(const Pose2& o, Vec2 bodyPos, float bodyRotDeg) {
     return r;
 }
 
+// Twice the signed area of a piece (positive for counter-clockwise).
+float Area2(const ShapePoints& p) {
+    float a = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Vec2& u = p[i];
+        const Vec2& v = p[(i + 1) % p.size()];
+        a += u.x * v.y - v.x * u.y;
+    }
+    return a;
+}
+
 // Box2D rejects tiny or degenerate polygons: keep only shapes it can hold.
-bool UsablePolygon(const std::vector<Vec2>& p) {
+bool UsablePolygon(const ShapePoints& p) {
     if (p.size() < 3 || p.size() > b2_maxPolygonVertices) return false;
-    if (std::fabs(SignedArea2(p)) < 2e-5f) return false;
+    if (std::fabs(Area2(p)) < 2e-5f) return false;
     for (size_t i = 0; i < p.size(); ++i)
         for (size_t j = i + 1; j < p.size(); ++j)
             if ((p[i] - p[j]).sqrMagnitude() < 0.5f * b2_linearSlop * 0.5f * b2_linearSlop)
@@ -109,7 +120,9 @@ void Collider::rebuild() {
         bodyRot = ow.rot;
     }
     builtRel_ = RelativeTo(ow, bodyPos, bodyRot);
-    std::vector<ShapeOut> shapes;
+    // Kept between rebuilds (a growing effect rebuilds every tick): no allocation once warm.
+    static thread_local std::vector<ShapeOut> shapes;
+    shapes.clear();
     buildShapes(builtRel_, shapes);
     for (auto& s : shapes) {
         b2FixtureDef fd;
@@ -122,10 +135,11 @@ void Collider::rebuild() {
             fd.shape = &circle;
         } else {
             if (!UsablePolygon(s.points)) continue;
-            std::vector<b2Vec2> pts;
+            b2Vec2 pts[b2_maxPolygonVertices];
+            int32 n = 0;
             for (Vec2 v : s.points)
-                pts.push_back({v.x, v.y});
-            poly.Set(pts.data(), static_cast<int32>(pts.size()));
+                pts[n++] = {v.x, v.y};
+            poly.Set(pts, n);
             fd.shape = &poly;
         }
         fd.density = trigger ? 0.0f : 1.0f;
@@ -239,8 +253,8 @@ void BoxCollider::buildShapes(const Pose2& toBody, std::vector<ShapeOut>& out) c
     ShapeOut s{ShapeOut::Polygon, {}, {}, 0};
     for (Vec2 c : corners)
         s.points.push_back(toBody.apply(offset + Rotate(c, angle)));
-    if (SignedArea2(s.points) < 0) std::reverse(s.points.begin(), s.points.end());
-    out.push_back(std::move(s));
+    if (Area2(s.points) < 0) std::reverse(s.points.begin(), s.points.end());
+    out.push_back(s);
 }
 
 void CircleCollider::setRadius(float r) {
@@ -259,7 +273,11 @@ void PolygonCollider::setPoints(std::vector<Vec2> p) {
 }
 
 void PolygonCollider::buildShapes(const Pose2& toBody, std::vector<ShapeOut>& out) const {
-    std::vector<Vec2> w;
+    // Scratch kept between rebuilds, as in Collider::rebuild.
+    static thread_local std::vector<Vec2> w;
+    static thread_local std::vector<int> tris;
+    w.clear();
+    tris.clear();
     for (Vec2 p : points)
         w.push_back(toBody.apply(offset + p));
     CleanLoop(w);
@@ -269,7 +287,6 @@ void PolygonCollider::buildShapes(const Pose2& toBody, std::vector<ShapeOut>& ou
         out.push_back({ShapeOut::Polygon, w, {}, 0});
         return;
     }
-    std::vector<int> tris;
     EarClip(w, tris);
     for (size_t i = 0; i + 2 < tris.size(); i += 3)
         out.push_back({ShapeOut::Polygon,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,10 +72,36 @@ class Collider : public Component {
     std::vector<b2Fixture*> fixtures_;
 };
 
+// The corners of one convex piece, held inline (Box2D takes at most 8): rebuilding a collider
+// every tick, as a growing effect does, allocates nothing.
+struct ShapePoints {
+    static constexpr size_t kMax = 8;
+    Vec2 p[kMax];
+    size_t n = 0;
+    ShapePoints() = default;
+    ShapePoints(std::initializer_list<Vec2> l) {
+        for (Vec2 v : l)
+            push_back(v);
+    }
+    ShapePoints(const std::vector<Vec2>& v) {
+        for (Vec2 x : v)
+            push_back(x);
+    }
+    void push_back(Vec2 v) {
+        if (n < kMax) p[n++] = v;
+    }
+    size_t size() const { return n; }
+    Vec2* begin() { return p; }
+    Vec2* end() { return p + n; }
+    const Vec2* begin() const { return p; }
+    const Vec2* end() const { return p + n; }
+    const Vec2& operator[](size_t i) const { return p[i]; }
+};
+
 struct Collider::ShapeOut {
     enum Kind { Polygon, Circle } kind;
-    std::vector<Vec2> points;  // polygon, convex, in body frame
-    Vec2 center;               // circle
+    ShapePoints points;  // polygon, convex, in body frame
+    Vec2 center;         // circle
     float radius = 0;
 };
 
