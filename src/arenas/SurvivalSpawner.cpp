@@ -18,9 +18,9 @@ constexpr float kFighterHeight = 6.6f;
 // comes in at the humans' level, not on a platform high above them.
 constexpr float kSearchAbove = 4;
 
-bool GroundAt(const World& w, Vec2 p) {
+bool GroundAt(World& w, Vec2 p) {
     if (!w.hasPhysics()) return false;
-    Collider* c = const_cast<World&>(w).physics().overlapPoint(p, layer::Bit(layer::kArena));
+    Collider* c = w.physics().overlapPoint(p, layer::Bit(layer::kArena));
     return c && !c->isTrigger() && tag::IsGround(c->gameObject().tag);
 }
 }  // namespace
@@ -102,7 +102,7 @@ void SurvivalSpawner::PhysicsTick() {
     cooldown_ = static_cast<int32_t>(std::lround(SpawnGap / Clock::kTickPeriod));
 }
 
-float SurvivalSpawner::surfaceBelow(float x, float top) const {
+float SurvivalSpawner::surfaceBelow(float x, float top) {
     for (float y = top; y > top - 100; y -= 0.25f)
         if (GroundAt(world(), {x, y})) return y;
     return top - 100;

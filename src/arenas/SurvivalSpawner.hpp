@@ -53,7 +53,7 @@ class SurvivalSpawner : public Behaviour {
     void bringIn(UnitLife& opponent);
     // Distance from the opponent's torso to the nearest living human (-1 when there is none).
     float distanceToHumans(UnitLife& opponent) const;
-    float surfaceBelow(float x, float top) const;
+    float surfaceBelow(float x, float top);
     std::vector<Ref<UnitLife>> pool_;
     std::vector<Ref<CharHP>> humans_;
     Ref<GameObject> waiting_;  // inactive holder of opponents that never came in yet
