@@ -4,6 +4,7 @@
 #include "weapons/DoubleAxe.hpp"
 #include "weapons/Faux.hpp"
 #include "weapons/Follow.hpp"
+#include "weapons/Fouet.hpp"
 #include "weapons/Grappin.hpp"
 #include "weapons/Hache.hpp"
 #include "weapons/Hammer.hpp"
@@ -50,6 +51,7 @@ void RegisterWeaponTypes(TypeRegistry& r) {
     r.add<macheElec>("macheElec");
     r.add<Shuriken>("Shuriken");
     r.add<grappin>("grappin");
+    r.add<fouet>("fouet");
 }
 
 }  // namespace game

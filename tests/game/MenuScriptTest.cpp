@@ -206,9 +206,9 @@ TEST(MenuScript, PicturesAndPreviewsAreTheCataloguesRows) {
             EXPECT_EQ(p.get<sf::Sprite>()->art, g.engine->assets().art(row.picture));
         }
     }
-    // The one weapon built so far, the sword, is shown without a lock; the whip is locked.
+    // The sword and the whip (offered after the 32) are shown without a lock.
     EXPECT_FALSE(locked(*blue[1]));
-    EXPECT_TRUE(locked(*blue[33]));
+    EXPECT_FALSE(locked(*blue[33]));
 }
 
 }  // namespace

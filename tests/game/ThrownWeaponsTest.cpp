@@ -14,6 +14,7 @@
 #include "state/Markers.hpp"
 #include "weapons/Boomerang.hpp"
 #include "weapons/DoubleAxe.hpp"
+#include "weapons/Fouet.hpp"
 #include "weapons/Grappin.hpp"
 #include "weapons/MacheElec.hpp"
 #include "weapons/RopeLine.hpp"
@@ -643,6 +644,62 @@ TEST(Grapple, ACaughtHookHaulsTheHandUntilTheyMeet) {
     }
     EXPECT_LT(t, 200);
     EXPECT_FALSE(rig.hook->Contact);
+}
+
+// --- whip ---
+
+TEST(Whip, TheTipFollowsAPointFortyStickLengthsOutAndFallsBackWhenLetGo) {
+    TemplateRig rig("weapon_whip");
+    auto* w = rig.weaponRoot->get<fouet>();
+    sf::GameObject* target = w->PositionCible.get();
+    ASSERT_NE(target, nullptr);
+    EXPECT_GE(w->nbFilCoin, 4);
+    rig.stick(Vec2{1, 0});
+    rig.ticks(40);
+    Vec2 hand = rig.hand->position().xy();
+    EXPECT_NEAR(target->position().x, hand.x + 0.25f * 40, 1e-3f);  // a full stick is 0.25 long
+    EXPECT_NEAR(target->position().y, hand.y, 1e-3f);
+    EXPECT_GT(w->rb->position().x, hand.x + 5);  // the lash reaches out
+    rig.stick(std::nullopt);
+    rig.ticks(120);
+    EXPECT_EQ(target->position().xy(), rig.hand->position().xy());
+    EXPECT_LT((w->rb->position() - hand).magnitude(), 4.5f);  // and falls back to the hand
+    // The line runs from the handle to the tip.
+    const sf::LineStrip* line = w->filDuYoyo.get();
+    EXPECT_NEAR((line->points.back().xy() - w->rb->position()).magnitude(), 0, 1e-3f);
+}
+
+TEST(Whip, TheCrackStrikesAndParalysesForTwelveTicksThenCoolsDown) {
+    TemplateRig rig("weapon_whip");
+    auto* w = rig.weaponRoot->get<fouet>();
+    CollisionWeapon* tip = w->rb->gameObject().get<CollisionWeapon>();
+    float held = tip->DAMAGE;
+    sf::Collider* reach = w->CrackZone.get();
+    EXPECT_FALSE(reach->enabled());
+    rig.tickTo(*w, 101);
+    rig.stick(Vec2{0, 1});
+    rig.ticks(3);
+    rig.stick(std::nullopt);
+    Vec2 before = w->rb->velocity();
+    rig.ticks(1);
+    EXPECT_EQ(rig.played("whip_crack"), 1);
+    EXPECT_TRUE(reach->enabled());
+    EXPECT_FLOAT_EQ(tip->DAMAGE, 0.3f * 8);
+    EXPECT_GT(w->rb->velocity().y, before.y + 15);  // snapped out along the aim
+    EXPECT_TRUE(w->CrackFlash->activeSelf());
+    EXPECT_EQ(w->Cooldown, 120);
+    rig.ticks(10);  // the release tick is the crack's first
+    EXPECT_TRUE(reach->enabled());
+    rig.ticks(1);
+    EXPECT_FALSE(reach->enabled());
+    EXPECT_FLOAT_EQ(tip->DAMAGE, held);
+    // Cooling: released again, nothing cracks until the cooldown has run out.
+    rig.release(*w, {1, 0});
+    EXPECT_EQ(rig.played("whip_crack"), 1);
+    while (w->Cooldown > 0)
+        rig.ticks(1);
+    rig.release(*w, {1, 0});
+    EXPECT_EQ(rig.played("whip_crack"), 2);
 }
 
 // --- the rope look ---
