@@ -18,7 +18,9 @@ struct Pictures : WorldExtension {
 void ArenaPreview::OnLoad() {
     auto* sprite = gameObject().get<Sprite>();
     const ArenaRow* row = Catalogue::Of(world()).arena(MapNum);
-    if (!sprite || !row || !row->built()) return;
+    // A survival course is generated when the run starts: its template alone is only the start
+    // area, so a survival row keeps its authored picture of the course.
+    if (!sprite || !row || !row->built() || row->survival) return;
     Pictures& cache = world().addExtension<Pictures>();
     auto it = cache.byArena.find(MapNum);
     if (it == cache.byArena.end())

@@ -1,6 +1,6 @@
 // A menu preview drawn from the arena itself: at load, the sprite on this object is given the
 // picture of arena `MapNum` (see ArenaPicture), once per world. A row without a template keeps
-// the authored art.
+// the authored art, and so does a survival row (its course is generated at run time).
 #pragma once
 
 #include "engine/core/Behaviour.hpp"
