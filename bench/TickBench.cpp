@@ -136,7 +136,8 @@ void BM_RawBox2DStepFiring(benchmark::State& state) {
 }  // namespace
 
 // The blade, heavy and pole weapons: katana, dagger, laser sword, axe, scythe, circular saw,
-// hammer, pickaxe, lance, spear.
+// hammer, pickaxe, lance, spear; then the thrown and line weapons: boomerang, flail, battle
+// axe, shuriken, grapple, whip.
 BENCHMARK(BM_DuelTickFiring)
     ->ArgName("weapon")
     ->Arg(14)
@@ -149,6 +150,12 @@ BENCHMARK(BM_DuelTickFiring)
     ->Arg(27)
     ->Arg(20)
     ->Arg(24)
+    ->Arg(8)
+    ->Arg(6)
+    ->Arg(31)
+    ->Arg(28)
+    ->Arg(3)
+    ->Arg(33)
     ->UseManualTime()
     ->Iterations(DuelRig::kWindowTicks)
     ->Repetitions(3)
@@ -166,6 +173,12 @@ BENCHMARK(BM_RawBox2DStepFiring)
     ->Arg(27)
     ->Arg(20)
     ->Arg(24)
+    ->Arg(8)
+    ->Arg(6)
+    ->Arg(31)
+    ->Arg(28)
+    ->Arg(3)
+    ->Arg(33)
     ->Iterations(DuelRig::kWindowTicks)
     ->Repetitions(3)
     ->ReportAggregatesOnly()

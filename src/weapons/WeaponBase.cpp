@@ -165,24 +165,38 @@ void WeaponBase::toWeaponLayer(GameObject& o) const {
     o.setLayer(layer::WeaponOf(o.layer()));
 }
 
+namespace {
+// Calls fn on every sprite of the active objects of `o`'s tree, without allocating.
+template <class F>
+void ForEachActiveSprite(GameObject& o, F& fn) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+        if (auto* s = dynamic_cast<Sprite*>(c.get())) fn(*s);
+    for (GameObject* k : o.children())
+        ForEachActiveSprite(*k, fn);
+}
+}  // namespace
+
 // Weapon parts (tag "arme") fade with the fighter but keep their layer: moved to the body
 // layer by the unfade, a weapon would count as the fighter's body (lethal zones, hits).
 void WeaponBase::fadeFighter(GameObject* fighterRoot, float a) const {
     if (!fighterRoot) return;
-    for (Sprite* s : fighterRoot->getInChildren<Sprite>(false)) {
-        s->color = s->color.withAlpha(a);
-        if (s->gameObject().tag != tag::kWeapon) s->gameObject().setLayer(layer::kPassThrough);
-    }
+    auto fade = [a](Sprite& s) {
+        s.color = s.color.withAlpha(a);
+        if (s.gameObject().tag != tag::kWeapon) s.gameObject().setLayer(layer::kPassThrough);
+    };
+    ForEachActiveSprite(*fighterRoot, fade);
 }
 
 void WeaponBase::unfadeFighter(GameObject* fighterRoot) const {
     if (!fighterRoot) return;
     const GameManager* gm = gManag.get();
     const int body = layer::BodyOf(PlayerOneOrTwo, gm && gm->TwoPlayerSurvival);
-    for (Sprite* s : fighterRoot->getInChildren<Sprite>(false)) {
-        s->color = s->color.withAlpha(1);
-        if (s->gameObject().tag != tag::kWeapon) s->gameObject().setLayer(body);
-    }
+    auto unfade = [body](Sprite& s) {
+        s.color = s.color.withAlpha(1);
+        if (s.gameObject().tag != tag::kWeapon) s.gameObject().setLayer(body);
+    };
+    ForEachActiveSprite(*fighterRoot, unfade);
 }
 
 }  // namespace game
