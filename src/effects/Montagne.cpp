@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/render/Components.hpp"
+#include "state/GameEvents.hpp"
 #include "state/GameManager.hpp"
 #include "state/LayersAndTags.hpp"
 
@@ -47,6 +48,7 @@ void MontagneApp::OverlapBegin(const Overlap& o) {
         m->setActive(false);
         m->setPosition({here.x, here.y, m->position().z});
         m->setActive(true);
+        EmitSpawn(world(), EventSide::Unknown, m->name.c_str(), here.xy());
     }
     if (GameObject* c = MontagneCollision.get()) {
         c->setActive(false);

@@ -25,7 +25,7 @@ void Lancier::startWeapon() {
     showDrawn();
     if (RigidBody* back = AutreBras.get())
         if (auto* hinge = back->gameObject().get<HingeJoint>()) hinge->setUseLimits(false);
-    detachOb();
+    detachOb(true);  // the burst rises upright wherever the rock lands
 }
 
 void Lancier::steer() {

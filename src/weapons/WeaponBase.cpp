@@ -131,9 +131,12 @@ void WeaponBase::drawAbility(int n) {
     StatePower = world().random().rangeInt(0, n - 1);
 }
 
-void WeaponBase::detachOb() {
+void WeaponBase::detachOb(bool upright) {
     for (auto& r : ob)
-        if (GameObject* o = r.get()) o->setParent(nullptr, true);
+        if (GameObject* o = r.get()) {
+            o->setParent(nullptr, true);
+            if (upright) o->setRotation(0);
+        }
 }
 
 void WeaponBase::setKnockBack(float force, float radius) {

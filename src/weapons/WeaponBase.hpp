@@ -166,8 +166,9 @@ class WeaponBase : public Behaviour {
     // A uniformly drawn ability 0..n-1 into StatePower.
     void drawAbility(int n);
 
-    // Detaches every object of `ob` (it keeps its place in the world).
-    void detachOb();
+    // Detaches every object of `ob` (it keeps its place in the world; `upright`: turned back
+    // to no rotation, for effects that rise from the ground where they are dropped).
+    void detachOb(bool upright = false);
     void setKnockBack(float force, float radius);
     // The first object of a pool that is not active in the scene, in list order; null if none.
     static GameObject* FirstInactive(const std::vector<Ref<GameObject>>& pool);
