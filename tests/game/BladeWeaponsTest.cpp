@@ -499,7 +499,8 @@ TEST(Spear, TheGroundBurstIsThrownAlongTheAim) {
     sf::GameObject* thrown = s->Montagne.get();
     ASSERT_TRUE(thrown->activeSelf());
     EXPECT_EQ(s->Cooldown, 200);
-    EXPECT_GT(thrown->get<sf::RigidBody>()->velocity().x, 20);
+    sf::RigidBody* rock = thrown->get<sf::RigidBody>();
+    EXPECT_NEAR(rock->velocity().x, 25 / rock->mass(), 0.5f);  // an impulse of aim x 25
 }
 
 struct PowerCase {
