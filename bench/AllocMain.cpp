@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AllocCounter.hpp"
@@ -174,6 +175,16 @@ int main(int argc, char** argv) {
         PlayCounted(rig, window, false, true);
         PrintCounts("duel with its events heard, inside the physics ticks", window, "tick");
         std::printf("(%lld events heard)\n", static_cast<long long>(rig.heard()));
+    }
+    // Every duel arena in turn: moving parts, trains, pools and hazards tick without allocating.
+    for (int arena = 0; arena <= 20; ++arena) {
+        DuelRig::Setup on;
+        on.arena = arena;
+        DuelRig rig(on);
+        PlayCounted(rig, window, true, true);
+        std::string what = "duel on arena " + std::to_string(arena) + ", inside the physics ticks";
+        PrintCounts(what.c_str(), window, "tick");
+        AllocCounter::printStacks(stdout, stacks, 12);
     }
     SurvivalAllocs(stacks);
     {

@@ -37,6 +37,23 @@ void BM_RoundReloadToFirstTick(benchmark::State& state) {
     }
 }
 
+// The same reload to the first tick on each duel arena (argument: its number); the arenas
+// with pools make their copies in that tick.
+void BM_RoundReloadOnArena(benchmark::State& state) {
+    DuelRig::Setup setup;
+    setup.arena = static_cast<int>(state.range(0));
+    DuelRig rig(setup);
+    for (auto _ : state) {
+        rig.world().loadNow("duel");
+        rig.tick();
+        state.PauseTiming();
+        rig.ticks(4);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(rig.world().liveObjectCount());
+    state.counters["bodies"] = static_cast<double>(rig.engine().physics().bodies().size());
+}
+
 int Triangles(const sf::DrawList& list) {
     size_t n = 0;
     for (const sf::DrawBatch& b : list.batches)
@@ -120,6 +137,7 @@ BENCHMARK(BM_RoundReloadToFirstTick)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
+BENCHMARK(BM_RoundReloadOnArena)->DenseRange(0, 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawDuelFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
 // Argument 0: as many triangles as the duel frame just drawn had.
 BENCHMARK_CAPTURE(BM_Sdl2Triangles, opaque, false)
