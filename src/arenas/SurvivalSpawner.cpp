@@ -18,7 +18,9 @@ constexpr float kFighterHeight = 6.6f;
 // comes in at the humans' level, not on a platform high above them.
 constexpr float kSearchAbove = 4;
 
-bool GroundAt(World& w, Vec2 p) {
+// Any walking surface at a point: the course's own (no allocation), else the physics world's.
+bool GroundAt(World& w, const SurvivorMapGeneration* course, Vec2 p) {
+    if (course) return course->groundAt(p);
     if (!w.hasPhysics()) return false;
     Collider* c = w.physics().overlapPoint(p, layer::Bit(layer::kArena));
     return c && !c->isTrigger() && tag::IsGround(c->gameObject().tag);
@@ -104,7 +106,7 @@ void SurvivalSpawner::PhysicsTick() {
 
 float SurvivalSpawner::surfaceBelow(float x, float top) {
     for (float y = top; y > top - 100; y -= 0.25f)
-        if (GroundAt(world(), {x, y})) return y;
+        if (GroundAt(world(), course_.get(), {x, y})) return y;
     return top - 100;
 }
 
@@ -149,7 +151,7 @@ bool SurvivalSpawner::spawnPoint(Vec2& out) {
     // Drop from above the surface, lower where something overhangs it.
     float drop = DropHeight;
     for (float y = surface + 0.5f; y < surface + DropHeight + kFighterHeight; y += 0.5f)
-        if (GroundAt(world(), {x, y})) {
+        if (GroundAt(world(), course, {x, y})) {
             drop = std::max(0.3f, y - surface - kFighterHeight);
             break;
         }

@@ -4,6 +4,7 @@
 #include "combat/Skinad.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "state/LayersAndTags.hpp"
 
 namespace game {
 
@@ -96,10 +97,21 @@ void SurvivorMapGeneration::OnStart() {
     while (separationEntreElement1 < kCourseLength || separationEntreElement2 < kCourseLength ||
            separationEntreElement3 < kCourseLength)
         platformPiece();
+    grounds_.clear();
+    for (Collider* c : gameObject().getInChildren<Collider>(true))
+        if (!c->isTrigger() && tag::IsGround(c->gameObject().tag)) grounds_.push_back(c);
     SetSkinadConstraints(world(), Constraints::None);
     // The survival bars offer "Watch Video" while this run has offers left.
     for (barre* b : world().findAll<barre>(true))
         if (!b->SurvivalModeOff && !b->survivalSystem) b->survivalSystem = this;
+}
+
+bool SurvivorMapGeneration::groundAt(Vec2 p) const {
+    for (const Ref<Collider>& r : grounds_)
+        if (Collider* c = r.get();
+            c && c->enabled() && c->gameObject().activeInHierarchy() && c->overlapsPoint(p))
+            return true;
+    return false;
 }
 
 void SurvivorMapGeneration::Describe(TypeBuilder<SurvivorMapGeneration>& t) {

@@ -8,6 +8,7 @@
 #include "combat/RunOffers.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Types.hpp"
+#include "engine/physics/Physics.hpp"
 
 namespace game {
 
@@ -50,12 +51,16 @@ class SurvivorMapGeneration : public Behaviour, public RunOffers {
     const std::vector<CoursePiece>& pieces() const { return pieces_; }
     float courseStart() const { return CourseStart; }
     float courseEnd() const { return courseEnd_; }
+    // Whether a walking surface of the course (ground or platform) covers a world point; it
+    // asks the course's own colliders, found once, so it allocates nothing.
+    bool groundAt(Vec2 p) const;
 
   private:
     void groundPiece();
     void platformPiece();
     void place(const TemplateRef& t, CoursePiece::Kind kind, Vec2 at, float rotation, int row);
     std::vector<CoursePiece> pieces_;
+    std::vector<Ref<Collider>> grounds_;
     float courseEnd_ = 0;
 };
 
