@@ -69,6 +69,7 @@ class Behaviour : public Component {
 
     const TypeInfo& type() const { return *type_; }
     const char* kindName() const override;
+    Behaviour* asBehaviour() override { return this; }
 
     // Lookups every behaviour needs.
     GameObject* Find(const std::string& name) const;

@@ -109,16 +109,16 @@ void GameObject::refreshActive(bool parentActive) {
     World& w = world();
     if (now) {
         for (auto& c : components_)
-            if (!dynamic_cast<Behaviour*>(c.get())) c->onActiveChanged(true);
+            if (!c->asBehaviour()) c->onActiveChanged(true);
         for (size_t i = 0; i < components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) w.behaviourActivated(b);
+            if (Behaviour* b = components_[i]->asBehaviour()) w.behaviourActivated(b);
         for (size_t i = 0; i < children_.size(); ++i)
             children_[i]->refreshActive(true);
     } else {
         for (size_t i = 0; i < components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) w.behaviourDeactivated(b);
+            if (Behaviour* b = components_[i]->asBehaviour()) w.behaviourDeactivated(b);
         for (auto& c : components_)
-            if (!dynamic_cast<Behaviour*>(c.get())) c->onActiveChanged(false);
+            if (!c->asBehaviour()) c->onActiveChanged(false);
         for (size_t i = 0; i < children_.size(); ++i)
             children_[i]->refreshActive(false);
     }

@@ -10,6 +10,7 @@
 
 namespace sf {
 
+class Behaviour;
 class GameObject;
 class Scene;
 
@@ -29,6 +30,8 @@ class Component : public Object {
     // the world calls it on every component before it is torn down.
     virtual void releaseEngineResources() {}
     virtual const char* kindName() const = 0;
+    // The component as a behaviour (null for engine components): cheaper than a cast.
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
   private:
     friend class GameObject;

@@ -253,6 +253,9 @@ struct TypeInfo {
     int order = 0;
     // Gets OnBecameVisible / OnBecameInvisible.
     bool visibilityEvents = false;
+    // Which tick hooks the class (or a base below Behaviour) overrides: the world calls only
+    // those. True when not known.
+    bool physicsTick = true, frameTick = true, lateFrameTick = true;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
@@ -413,6 +416,11 @@ class TypeRegistry {
         if (!info.name.empty()) return;  // registered already
         info.name = name;
         info.behaviour = true;
+        // &B::Hook names the class that declares the hook B runs: Behaviour's is empty.
+        using Hook = void (Behaviour::*)();
+        info.physicsTick = !std::is_same_v<decltype(&B::PhysicsTick), Hook>;
+        info.frameTick = !std::is_same_v<decltype(&B::FrameTick), Hook>;
+        info.lateFrameTick = !std::is_same_v<decltype(&B::LateFrameTick), Hook>;
         info.create = [] { return std::unique_ptr<Component>(new B()); };
         TypeBuilder<B> builder(info);
         builder.custom(

@@ -34,6 +34,7 @@ World::~World() {
     calls_.clear();
     startQueue_.clear();
     behaviours_.clear();
+    ++behavioursVersion_;
     for (auto& o : objects_)
         for (auto& c : o->components_)
             if (dynamic_cast<Joint*>(c.get())) c->releaseEngineResources();
@@ -77,12 +78,13 @@ void World::attach(GameObject* o, std::unique_ptr<Component> c) {
     Component* raw = c.get();
     registry_.add(this, raw);
     o->addComponentRaw(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    if (Behaviour* b = raw->asBehaviour()) {
         if (!b->type_) {
             LogError("behaviour added without a registered type on '" + o->path() + "'");
         }
         b->order_ = ++behaviourSeq_;
         behaviours_.push_back(b);
+        ++behavioursVersion_;
         behavioursDirty_ = true;
         if (o->live_ && o->activeInHierarchy_) behaviourActivated(b);
     } else if (o->live_ && o->activeInHierarchy_) {
@@ -286,12 +288,13 @@ void World::runPhysicsTick() {
             if (a->type_->order != b->type_->order) return a->type_->order < b->type_->order;
             return a->order_ < b->order_;
         });
+        ++behavioursVersion_;
         behavioursDirty_ = false;
     }
     runStarts();
     // Behaviours added during the loop are sorted in and ticked from the next tick on.
-    std::vector<Behaviour*>& snapshot = tickSnapshot_;
-    snapshot.assign(behaviours_.begin(), behaviours_.end());
+    std::vector<Behaviour*>& snapshot =
+        hookSnapshot(physicsHook_, &TypeInfo::physicsTick, tickSnapshot_);
     for (Behaviour* b : snapshot)
         if (!b->destroyPending_ && Ticks(b)) b->PhysicsTick();
     if (services_.physics) {
@@ -399,20 +402,36 @@ void World::runFrame(int64_t unscaledUnits) {
     k.gameUnits += scaled;
     runDelayedCalls();
     runStarts();
-    std::vector<Behaviour*>& snapshot = frameSnapshot_;
-    snapshot.assign(behaviours_.begin(), behaviours_.end());
-    for (Behaviour* b : snapshot)
+    // Who runs the late hooks and hears of visibility is settled before the frame hooks.
+    std::vector<Behaviour*>& frame = hookSnapshot(frameHook_, &TypeInfo::frameTick, frameSnapshot_);
+    std::vector<Behaviour*>& late =
+        hookSnapshot(lateHook_, &TypeInfo::lateFrameTick, lateSnapshot_);
+    std::vector<Behaviour*>& watching =
+        hookSnapshot(visibilityHook_, &TypeInfo::visibilityEvents, visibilitySnapshot_);
+    for (Behaviour* b : frame)
         if (!b->destroyPending_ && Ticks(b)) b->FrameTick();
-    for (Behaviour* b : snapshot)
+    for (Behaviour* b : late)
         if (!b->destroyPending_ && Ticks(b)) b->LateFrameTick();
-    if (isVisible) deliverVisibility(snapshot);
+    if (isVisible) deliverVisibility(watching);
     endOfFrame();
     k.frameCount++;
 }
 
+std::vector<Behaviour*>& World::hookSnapshot(HookList& hook, bool TypeInfo::*runs,
+                                             std::vector<Behaviour*>& snapshot) {
+    if (hook.version != behavioursVersion_) {
+        hook.list.clear();
+        for (Behaviour* b : behaviours_)
+            if (!b->type_ || b->type_->*runs) hook.list.push_back(b);
+        hook.version = behavioursVersion_;
+    }
+    snapshot.assign(hook.list.begin(), hook.list.end());
+    return snapshot;
+}
+
 void World::deliverVisibility(const std::vector<Behaviour*>& behaviours) {
     for (Behaviour* b : behaviours) {
-        if (!b->type_->visibilityEvents || b->destroyPending_ || !b->loaded_) continue;
+        if (!b->type_ || !b->type_->visibilityEvents || b->destroyPending_ || !b->loaded_) continue;
         const GameObject& o = b->gameObject();
         if (!o.activeInHierarchy_) continue;
         bool seen = isVisible(o);
@@ -433,6 +452,7 @@ void World::endOfFrame() {
         registry_.remove(b);
         behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b),
                           behaviours_.end());
+        ++behavioursVersion_;
         auto& comps = o.components_;
         comps.erase(
             std::remove_if(comps.begin(), comps.end(),
@@ -491,10 +511,11 @@ void World::destroyNow(GameObject* o) {
         roots.erase(std::remove(roots.begin(), roots.end(), o), roots.end());
     }
     for (auto& c : o->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (Behaviour* b = c->asBehaviour()) {
             behaviourDeactivated(b);
             behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b),
                               behaviours_.end());
+            ++behavioursVersion_;
         }
     // Joints go before bodies and colliders, and engine resources before the components,
     // so that no component looks at a half-destroyed neighbour.

@@ -286,7 +286,17 @@ class World {
     Random random_;
     Registry registry_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;                    // creation order
+    // The behaviours that run a hook, in behaviours_'s order, made again when it changes.
+    struct HookList {
+        std::vector<Behaviour*> list;
+        uint64_t version = ~uint64_t{0};
+    };
+    std::vector<Behaviour*>& hookSnapshot(HookList& hook, bool TypeInfo::*runs,
+                                          std::vector<Behaviour*>& snapshot);
+    std::vector<Behaviour*> behaviours_;  // creation order (sorted before each tick)
+    uint64_t behavioursVersion_ = 0;      // changes whenever behaviours_ does
+    HookList physicsHook_, frameHook_, lateHook_, visibilityHook_;
+    std::vector<Behaviour*> lateSnapshot_, visibilitySnapshot_;
     std::vector<Behaviour*> tickSnapshot_, frameSnapshot_;  // reused, so ticks do not allocate
     std::vector<Ref<Behaviour>> startQueue_, startBatch_;
     bool inStarts_ = false;

@@ -340,7 +340,7 @@ void PhysicsWorld::dispatch(const Event& e) {
         for (GameObject* t : targets) {
             if (!t) continue;
             for (size_t i = 0; i < t->components().size(); ++i) {
-                auto* beh = dynamic_cast<Behaviour*>(t->components()[i].get());
+                auto* beh = t->components()[i]->asBehaviour();
                 if (!beh || !beh->loaded()) continue;
                 // Re-check: an earlier callback may have removed either side.
                 if (!e.a.get() || !e.b.get() || !t->activeInHierarchy()) return;
@@ -379,7 +379,7 @@ void PhysicsWorld::deliverEvents() {
             GameObject* so = self->owner();
             if (!so->activeInHierarchy()) return;
             for (size_t k = 0; k < so->components().size(); ++k) {
-                auto* beh = dynamic_cast<Behaviour*>(so->components()[k].get());
+                auto* beh = so->components()[k]->asBehaviour();
                 if (!beh || !beh->loaded()) continue;
                 if (!stays_[i].first.get() || !stays_[i].second.get()) return;
                 beh->OverlapStay(Overlap{other->owner(), other, other->attachedBody(), self});

@@ -32,11 +32,16 @@ void ScreenAnchor::Describe(TypeBuilder<ScreenAnchor>& t) {
         .field("offset", &ScreenAnchor::offset, "world units from the anchor point");
 }
 
+void FollowVisibility::OnStart() {
+    ownSprite_ = gameObject().get<Sprite>();
+    ownLabel_ = gameObject().get<TextLabel>();
+}
+
 void FollowVisibility::LateFrameTick() {
     Sprite* t = target.get();
     bool on = t && t->enabled && t->gameObject().activeInHierarchy();
-    if (auto* s = gameObject().get<Sprite>()) s->enabled = on;
-    if (auto* l = gameObject().get<TextLabel>()) l->enabled = on;
+    if (Sprite* s = ownSprite_.get()) s->enabled = on;
+    if (TextLabel* l = ownLabel_.get()) l->enabled = on;
 }
 
 void FollowVisibility::Describe(TypeBuilder<FollowVisibility>& t) {

@@ -27,8 +27,13 @@ class ScreenAnchor : public Behaviour {
 class FollowVisibility : public Behaviour {
   public:
     Ref<Sprite> target;
+    void OnStart() override;
     void LateFrameTick() override;
     static void Describe(TypeBuilder<FollowVisibility>& t);
+
+  private:
+    Ref<Sprite> ownSprite_;  // this object's, found once
+    Ref<TextLabel> ownLabel_;
 };
 
 }  // namespace sf

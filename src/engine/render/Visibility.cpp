@@ -23,23 +23,47 @@ struct Box {
     }
 };
 
-Box DrawnBounds(const GameObject& o) {
-    Box box;
-    Pose2 pose = o.worldPose();
+}  // namespace
+
+// An object's drawables, found once (casting every component each frame costs more than the
+// rest of the test); made again when its components change.
+const VisibilityTest::Drawables& VisibilityTest::drawablesOf(const GameObject& o) {
+    Drawables& d = drawables_[&o];
+    if (d.object == o.handle() && d.components == o.components().size()) return d;
+    d.object = o.handle();
+    d.components = o.components().size();
+    d.sprites.clear();
+    d.textures.clear();
+    d.lines.clear();
     for (auto& c : o.components()) {
-        if (auto* s = dynamic_cast<const Sprite*>(c.get())) {
-            if (s->enabled && s->art && !s->art->mesh.vertices.empty())
-                box.addRect(pose, s->art->mesh.boundsMin, s->art->mesh.boundsMax);
-        } else if (auto* t = dynamic_cast<const WritableTexture*>(c.get())) {
-            if (t->enabled) box.addRect(pose, t->size * -0.5f, t->size * 0.5f);
-        } else if (auto* l = dynamic_cast<const LineStrip*>(c.get())) {
-            if (!l->enabled) continue;
-            float w = std::max(l->startWidth, l->endWidth) * 0.5f;
-            for (const Vec3& p : l->points) {
-                Vec2 q = l->useWorldSpace ? p.xy() : pose.apply(p.xy());
-                box.add(q - Vec2{w, w});
-                box.add(q + Vec2{w, w});
-            }
+        if (auto* s = dynamic_cast<const Sprite*>(c.get()))
+            d.sprites.push_back(s);
+        else if (auto* t = dynamic_cast<const WritableTexture*>(c.get()))
+            d.textures.push_back(t);
+        else if (auto* l = dynamic_cast<const LineStrip*>(c.get()))
+            d.lines.push_back(l);
+    }
+    return d;
+}
+
+namespace {
+
+Box DrawnBounds(const GameObject& o, const VisibilityTest::Drawables& d) {
+    Box box;
+    if (d.sprites.empty() && d.textures.empty() && d.lines.empty()) return box;
+    Pose2 pose = o.worldPose();
+    for (const Sprite* s : d.sprites)
+        if (s->enabled && s->art && !s->art->mesh.vertices.empty())
+            box.addRect(pose, s->art->mesh.boundsMin, s->art->mesh.boundsMax);
+    for (const WritableTexture* t : d.textures)
+        if (t->enabled) box.addRect(pose, t->size * -0.5f, t->size * 0.5f);
+    for (const LineStrip* l : d.lines) {
+        if (!l->enabled) continue;
+        float w = std::max(l->startWidth, l->endWidth) * 0.5f;
+        for (const Vec3& p : l->points) {
+            Vec2 q = l->useWorldSpace ? p.xy() : pose.apply(p.xy());
+            box.add(q - Vec2{w, w});
+            box.add(q + Vec2{w, w});
         }
     }
     return box;
@@ -49,6 +73,7 @@ Box DrawnBounds(const GameObject& o) {
 
 bool VisibilityTest::seen(const World& world, const GameObject& object, Vec2 screenSize) {
     if (world.sceneLoads() != loads_ || world.liveObjectCount() != objects_) {
+        if (world.sceneLoads() != loads_) drawables_.clear();
         loads_ = world.sceneLoads();
         objects_ = world.liveObjectCount();
         cameras_.clear();
@@ -57,7 +82,7 @@ bool VisibilityTest::seen(const World& world, const GameObject& object, Vec2 scr
                 if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras_.push_back(cam);
         });
     }
-    Box box = DrawnBounds(object);
+    Box box = DrawnBounds(object, drawablesOf(object));
     if (box.empty() || !(screenSize.y > 0)) return false;
     float aspect = screenSize.x / screenSize.y;
     int layer = object.layer();
