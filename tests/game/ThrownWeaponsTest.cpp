@@ -702,6 +702,50 @@ TEST(Whip, TheCrackStrikesAndParalysesForTwelveTicksThenCoolsDown) {
     EXPECT_EQ(rig.played("whip_crack"), 2);
 }
 
+// --- thin ground ---
+
+struct FlyerCase {
+    const char* weapon;
+    const char* flyer;  // the object that flies (from the template's root)
+};
+
+const FlyerCase kFlyers[] = {
+    {"weapon_boomerang", ""},
+    {"weapon_flail", ""},
+    {"weapon_battle_axe", "electricAxe1"},
+    {"weapon_shuriken", "Etoile"},
+    {"weapon_grapple", "Grappin1"},
+    {"weapon_whip", "Pointe"},
+};
+
+TEST(ThrownWeapons, FlyingPartsDoNotTunnelThroughThinGround) {
+    for (const FlyerCase& c : kFlyers) {
+        SCOPED_TRACE(c.weapon);
+        TemplateRig rig(c.weapon);
+        rig.world().physics().setGravity({0, -9.81f});
+        sf::GameObject* o = *c.flyer ? rig.weaponRoot->findChild(c.flyer) : rig.weaponRoot;
+        if (!o) o = rig.world().find(c.flyer);  // detached at start
+        ASSERT_NE(o, nullptr);
+        // Let it fly free as it does when thrown: nothing holds it and it collides.
+        if (auto* hook = o->get<grappin>()) hook->LanceGrappin();
+        for (sf::GameObject* g : {o, rig.weaponRoot})
+            for (const auto& comp : g->components())
+                if (auto* j = dynamic_cast<sf::Joint*>(comp.get())) j->setEnabled(false);
+        auto* body = o->get<sf::RigidBody>();
+        ASSERT_NE(body, nullptr);
+        o->setActive(true);
+        body->setConstraints(sf::Constraints::None);
+        sf::GameObject* floor = rig.object("Sol", {30, -20});
+        floor->setLayer(10);
+        floor->tag = "sol";
+        rig.world().addComponent<sf::BoxCollider>(floor)->setSize({20, 0.1f});
+        body->setPosition({30, -18});
+        body->setVelocity({0, -60});
+        rig.ticks(12);
+        EXPECT_GT(body->position().y, -20.2f) << "went through the floor";
+    }
+}
+
 // --- the rope look ---
 
 TEST(RopeLine, HangsWhenSlackAndLiesStraightWhenTaut) {
