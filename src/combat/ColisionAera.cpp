@@ -23,10 +23,9 @@ void ColisionAera::arm() {
 }
 
 void ColisionAera::setColliders(bool on) {
-    std::vector<Collider*> cols;
-    gameObject().getAll(cols);
-    for (Collider* c : cols)
-        c->setEnabled(on);
+    // Straight over the components: a zone re-arms during play and must not allocate.
+    for (const auto& comp : gameObject().components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get())) c->setEnabled(on);
 }
 
 void ColisionAera::enabscript() {
