@@ -3,6 +3,7 @@
 #   tools/deps.sh                 building, playing and testing
 #   tools/deps.sh bench           also the benchmarks' tools (tools/bench.sh runs this)
 #   tools/deps.sh package         also what the Debian package is made with (tools/package.sh)
+#   tools/deps.sh sanitize        also the compiler of the sanitize preset (clang; CI runs this)
 #   tools/deps.sh --list [GROUP]  prints the package names, one a line, and installs nothing
 # .ci/check-deps holds the build to this list: a header or library from any other package
 # fails CI.
@@ -12,6 +13,7 @@ base=(build-essential cmake ninja-build pkg-config
       libgtest-dev fonts-dejavu-core)
 bench=(libbenchmark-dev valgrind xvfb)
 package=(file)  # cpack reads the binary's library dependencies with it
+sanitize=(clang libclang-rt-dev)  # the runtime of the sanitizers is only recommended by clang
 
 list=false
 if [ "${1:-}" = --list ]; then list=true; shift; fi
@@ -20,7 +22,8 @@ case "${1:-}" in
   "") ;;
   bench) pkgs+=("${bench[@]}") ;;
   package) pkgs+=("${package[@]}") ;;
-  *) echo "usage: tools/deps.sh [--list] [bench|package]" >&2; exit 2 ;;
+  sanitize) pkgs+=("${sanitize[@]}") ;;
+  *) echo "usage: tools/deps.sh [--list] [bench|package|sanitize]" >&2; exit 2 ;;
 esac
 if $list; then printf '%s\n' "${pkgs[@]}"; exit 0; fi
 

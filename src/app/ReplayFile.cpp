@@ -78,7 +78,7 @@ bool WholeIn(const json& v, int64_t lo, int64_t hi, int64_t& out) {
     return out >= lo && out <= hi;
 }
 
-constexpr double kMaxFloat = std::numeric_limits<float>::max();
+constexpr double kMaxFloat = static_cast<double>(std::numeric_limits<float>::max());
 // Touch places and moves in pixels: far beyond any screen, still finite after any sum.
 constexpr double kMaxPixels = 1e6;
 

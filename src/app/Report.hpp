@@ -16,5 +16,8 @@ nlohmann::ordered_json FightersJson(sf::World& world);
 nlohmann::ordered_json EventJson(const game::GameEvent& e, const std::string& scene);
 // Rounds to 4 decimals so that lines stay short and readable.
 double Round4(double v);
+inline double Round4(float v) {
+    return Round4(static_cast<double>(v));
+}
 
 }  // namespace app

@@ -28,7 +28,7 @@
 
 namespace sf {
 
-class Art;
+struct Art;
 
 // A data value being read into a field. Implemented by the asset loader; codecs below only
 // see this interface, so component and behaviour code never depends on the JSON library.

@@ -64,7 +64,8 @@ struct TemplateArg {
     Vec3 vector;
     TemplateArg(std::string k, bool v) : key(std::move(k)), kind(Kind::Bool), flag(v) {}
     TemplateArg(std::string k, int v) : key(std::move(k)), kind(Kind::Number), number(v) {}
-    TemplateArg(std::string k, float v) : key(std::move(k)), kind(Kind::Number), number(v) {}
+    TemplateArg(std::string k, float v)
+        : key(std::move(k)), kind(Kind::Number), number(static_cast<double>(v)) {}
     TemplateArg(std::string k, double v) : key(std::move(k)), kind(Kind::Number), number(v) {}
     TemplateArg(std::string k, const char* v) : key(std::move(k)), kind(Kind::Text), text(v) {}
     TemplateArg(std::string k, std::string v)
