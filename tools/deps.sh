@@ -4,6 +4,7 @@
 #   tools/deps.sh bench           also the benchmarks' tools (tools/bench.sh runs this)
 #   tools/deps.sh package         also what the Debian package is made with (tools/package.sh)
 #   tools/deps.sh sanitize        also the compiler of the sanitize preset (clang; CI runs this)
+#   tools/deps.sh fuzz            also clang and libFuzzer (tools/fuzz.sh)
 #   tools/deps.sh --list [GROUP]  prints the package names, one a line, and installs nothing
 # .ci/check-deps holds the build to this list: a header or library from any other package
 # fails CI.
@@ -14,6 +15,7 @@ base=(build-essential cmake ninja-build pkg-config
 bench=(libbenchmark-dev valgrind xvfb)
 package=(file)  # cpack reads the binary's library dependencies with it
 sanitize=(clang libclang-rt-dev)  # the runtime of the sanitizers is only recommended by clang
+fuzz=(clang libclang-rt-dev)  # libFuzzer comes with the sanitizers' runtime
 
 list=false
 if [ "${1:-}" = --list ]; then list=true; shift; fi
@@ -23,7 +25,8 @@ case "${1:-}" in
   bench) pkgs+=("${bench[@]}") ;;
   package) pkgs+=("${package[@]}") ;;
   sanitize) pkgs+=("${sanitize[@]}") ;;
-  *) echo "usage: tools/deps.sh [--list] [bench|package|sanitize]" >&2; exit 2 ;;
+  fuzz) pkgs+=("${fuzz[@]}") ;;
+  *) echo "usage: tools/deps.sh [--list] [bench|package|sanitize|fuzz]" >&2; exit 2 ;;
 esac
 if $list; then printf '%s\n' "${pkgs[@]}"; exit 0; fi
 

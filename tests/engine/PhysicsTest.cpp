@@ -96,6 +96,30 @@ TEST_F(PhysicsTest, ConcavePolygonIsSplitIntoPiecesThatKeepItsNotch) {
     EXPECT_NEAR(hi.y, 3, 0.02f);
 }
 
+// What a script pushes beyond the world's bounds is held at the edge, never handed to Box2D.
+TEST_F(PhysicsTest, BodiesAndShapesBeyondTheWorldAreHeldBack) {
+    std::vector<std::string> lines;
+    SetLogCapture(&lines);
+    GameObject* far = box("far", {0, 2}, {1, 1}, true);
+    GameObject* big = box("big", {0, -5}, {1, 1}, false);
+    activate();
+    far->setPosition({1e30f, 5, 0});
+    big->setLocalScale({1e6f, 1e6f, 1});  // a shape a million units across
+    w.runTicks(10);
+    SetLogCapture(nullptr);
+    Vec2 p = far->get<RigidBody>()->position();
+    EXPECT_FLOAT_EQ(p.x, kMaxWorldExtent);
+    EXPECT_TRUE(std::isfinite(p.y));
+    Vec2 lo, hi;
+    EXPECT_FALSE(big->get<BoxCollider>()->bounds(lo, hi));  // left out
+    bool toldFar = false, toldBig = false;
+    for (const std::string& l : lines) {
+        toldFar = toldFar || l.find("'far' is placed beyond") != std::string::npos;
+        toldBig = toldBig || l.find("collider on 'big' reaches beyond") != std::string::npos;
+    }
+    EXPECT_TRUE(toldFar && toldBig);
+}
+
 TEST_F(PhysicsTest, TriggerOverlapBeginsOnceAndStays) {
     GameObject* zone = box("zone", {0, 0}, {4, 4}, false, 0);
     zone->get<BoxCollider>()->trigger = true;

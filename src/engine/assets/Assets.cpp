@@ -115,6 +115,11 @@ std::mutex gFilesMutex;
 std::map<std::string, CachedFile> gFiles;
 }  // namespace
 
+void AssetLibrary::ForgetCachedFiles() {
+    std::lock_guard<std::mutex> lock(gFilesMutex);
+    gFiles.clear();
+}
+
 const AssetLibrary::Doc& AssetLibrary::doc(const std::string& rel) const {
     auto it = docs_.find(rel);
     if (it != docs_.end()) return *it->second;
@@ -168,8 +173,11 @@ void AssetLibrary::loadProject() {
         const Json& p = j["physics"];
         Where pw = w.with("physics");
         CheckKeys(p, {"gravity", "velocityIterations", "positionIterations", "collisions"}, pw);
-        if (p.contains("gravity"))
+        if (p.contains("gravity")) {
             project_.physics.gravity = GetVec2(p["gravity"], pw.with("gravity"));
+            if (!(project_.physics.gravity.magnitude() <= 1e4f))
+                pw.with("gravity").fail("gravity is at most 10000 units per second squared");
+        }
         // Box2D's step is linear in these: past a hundred a step takes seconds.
         auto iterations = [&](const char* k, int& v) {
             if (!p.contains(k)) return;

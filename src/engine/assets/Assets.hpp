@@ -87,6 +87,10 @@ class AssetLibrary : public SceneSource {
     void validateScene(const std::string& name, Checked* out = nullptr);
     void validateTemplate(const std::string& name, Checked* out = nullptr);
 
+    // Files already parsed are kept for the process while their size and time are unchanged;
+    // this forgets them (a tool that rewrites files faster than their times change).
+    static void ForgetCachedFiles();
+
     // Parsed file contents, cached (json kept opaque to users of this header).
     struct Doc;
     const Doc& doc(const std::string& relPath) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <deque>
 
 #include "engine/core/Log.hpp"
@@ -21,6 +22,25 @@ void CheckObjectKeys(const Json& j, const Where& w) {
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!kObjectKeys.count(it.key()) && !Types().slot(it.key()))
             w.with(it.key()).fail("unknown field");
+}
+
+// An object's place, turn and size, within what the physics can hold.
+Vec3 ReadPosition(const Json& j, const Where& w) {
+    Vec3 v = GetVec3(j, w);
+    for (float c : {v.x, v.y, v.z})
+        if (!(std::fabs(c) <= kMaxWorldExtent)) w.fail("a position is within 100000 units");
+    return v;
+}
+float ReadRotation(const Json& j, const Where& w) {
+    float r = GetFloat(j, w);
+    if (!(std::fabs(r) <= 1e6f)) w.fail("a rotation is within a million degrees");
+    return r;
+}
+Vec3 ReadScale(const Json& j, const Where& w) {
+    Vec3 v = GetVec3(j, w);
+    for (float c : {v.x, v.y, v.z})
+        if (!(std::fabs(c) <= 1e4f)) w.fail("a scale is within 10000");
+    return v;
 }
 
 int ReadLayer(const Json& j, const Where& w) {
@@ -395,9 +415,9 @@ Json Builder::expandTemplate(const Json& instance, const Where& w, std::string& 
     if (instance.contains("tag")) GetString(instance["tag"], w.with("tag"));
     if (instance.contains("layer")) ReadLayer(instance["layer"], w.with("layer"));
     if (instance.contains("active")) GetBool(instance["active"], w.with("active"));
-    if (instance.contains("position")) GetVec3(instance["position"], w.with("position"));
-    if (instance.contains("rotation")) GetFloat(instance["rotation"], w.with("rotation"));
-    if (instance.contains("scale")) GetVec3(instance["scale"], w.with("scale"));
+    if (instance.contains("position")) ReadPosition(instance["position"], w.with("position"));
+    if (instance.contains("rotation")) ReadRotation(instance["rotation"], w.with("rotation"));
+    if (instance.contains("scale")) ReadScale(instance["scale"], w.with("scale"));
     for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
         if (instance.contains(k)) root[k] = instance[k];
     return root;
@@ -431,11 +451,12 @@ GameObject* Builder::build(const Json& jIn, GameObject* parent, std::shared_ptr<
         o->setLayer(parent->layer());
     }
     if (jIn.contains("active")) o->setActive(GetBool(jIn["active"], w.with("active")));
-    if (jIn.contains("position")) o->setLocalPosition(GetVec3(jIn["position"], w.with("position")));
+    if (jIn.contains("position"))
+        o->setLocalPosition(ReadPosition(jIn["position"], w.with("position")));
     if (jIn.contains("rotation"))
-        o->setLocalRotation(GetFloat(jIn["rotation"], w.with("rotation")));
+        o->setLocalRotation(ReadRotation(jIn["rotation"], w.with("rotation")));
     if (jIn.contains("scale")) {
-        Vec3 s = GetVec3(jIn["scale"], w.with("scale"));
+        Vec3 s = ReadScale(jIn["scale"], w.with("scale"));
         if (jIn["scale"].size() == 2) s.z = 1;
         o->setLocalScale(s);
     }

@@ -185,6 +185,20 @@ T* PickComponent(GameObject* o, int index) {
     }
 }
 
+// A number read from data that must lie in lo..hi.
+inline void ReadFloatIn(float& v, FieldSource& s, float lo, float hi) {
+    FieldCodec<float>::read(v, s);
+    if (!(v >= lo && v <= hi)) {
+        auto text = [](float x) {
+            std::string t = std::to_string(x);
+            t.erase(t.find_last_not_of('0') + 1);
+            if (!t.empty() && t.back() == '.') t.pop_back();
+            return t;
+        };
+        s.fail("expected a number from " + text(lo) + " to " + text(hi));
+    }
+}
+
 // Reads a reference path into `v`, resolved once every object of the file exists; `wanted`
 // names the component for messages.
 template <class T>
@@ -310,6 +324,15 @@ class TypeBuilder {
                                 },
                                 nullptr});
         return *this;
+    }
+    // A number that must lie in lo..hi.
+    template <class C>
+    TypeBuilder& fieldIn(const char* name, float C::*member, float lo, float hi,
+                         const char* doc = "") {
+        static_assert(std::is_base_of_v<C, B>, "field of another class");
+        return custom(
+            name, [member, lo, hi](B& b, FieldSource& s) { ReadFloatIn(b.*member, s, lo, hi); },
+            "float", doc);
     }
     // A field read by a function of its own (arrays of slots, tables of named references).
     TypeBuilder& custom(const std::string& name, std::function<void(B&, FieldSource&)> read,

@@ -35,9 +35,15 @@ float Area2(const ShapePoints& p) {
     return a;
 }
 
+bool Within(Vec2 v) {
+    return std::fabs(v.x) <= kMaxWorldExtent && std::fabs(v.y) <= kMaxWorldExtent;
+}
+
 // Box2D rejects tiny or degenerate polygons: keep only shapes it can hold.
 bool UsablePolygon(const ShapePoints& p) {
     if (p.size() < 3 || p.size() > b2_maxPolygonVertices) return false;
+    for (size_t i = 0; i < p.size(); ++i)
+        if (!Within(p[i])) return false;
     if (std::fabs(Area2(p)) < 2e-5f) return false;
     for (size_t i = 0; i < p.size(); ++i)
         for (size_t j = i + 1; j < p.size(); ++j)
@@ -105,6 +111,7 @@ void Collider::rebuild() {
         bodyPos = {body->GetPosition().x, body->GetPosition().y};
         bodyRot = body->GetAngle() * kRadToDeg;
     } else {
+        ow.pos = HeldInWorld(ow.pos, o);
         if (!ownStatic_) {
             b2BodyDef d;
             d.type = b2_staticBody;
@@ -130,11 +137,22 @@ void Collider::rebuild() {
         b2CircleShape circle;
         if (s.kind == ShapeOut::Circle) {
             if (!(s.radius > 1e-4f)) continue;
+            if (!(s.radius <= kMaxWorldExtent) || !Within(s.center)) {
+                warnTooLarge();
+                continue;
+            }
             circle.m_p = {s.center.x, s.center.y};
             circle.m_radius = s.radius;
             fd.shape = &circle;
         } else {
-            if (!UsablePolygon(s.points)) continue;
+            if (!UsablePolygon(s.points)) {
+                for (size_t i = 0; i < s.points.size(); ++i)
+                    if (!Within(s.points[i])) {
+                        warnTooLarge();
+                        break;
+                    }
+                continue;
+            }
             b2Vec2 pts[b2_maxPolygonVertices];
             int32 n = 0;
             for (Vec2 v : s.points)
@@ -175,10 +193,19 @@ void Collider::onActiveChanged(bool active) {
     }
 }
 
+void Collider::warnTooLarge() {
+    if (warnedTooLarge_) return;
+    warnedTooLarge_ = true;
+    LogError("collider on '" + gameObject().path() + "' reaches beyond " +
+             std::to_string(static_cast<int>(kMaxWorldExtent)) +
+             " units from its body; that part of it is left out");
+}
+
 void Collider::onTransformChanged() {
     if (!gameObject().activeInHierarchy() || !enabled_) return;
     if (ownStatic_) {
         Pose2 w = gameObject().worldPose();
+        w.pos = HeldInWorld(w.pos, gameObject());
         ownStatic_->SetTransform({w.pos.x, w.pos.y}, w.rot * kDegToRad);
         return;
     }
@@ -325,20 +352,37 @@ void DescribeCollider(TypeBuilder<T>& t) {
             "enabled", [](T& c, FieldSource& s) { c.setEnabled(s.asBool()); }, "bool");
 }
 
+// A point or size in a collider's frame, within the world's bounds.
+void ReadPlace(Vec2& v, FieldSource& s) {
+    if (!s.isArray() || s.size() != 2) s.fail("expected [x, y]");
+    ReadFloatIn(v.x, s.at(0), -kMaxWorldExtent, kMaxWorldExtent);
+    ReadFloatIn(v.y, s.at(1), -kMaxWorldExtent, kMaxWorldExtent);
+}
+
 void ReadPoints(std::vector<Vec2>& points, FieldSource& s, size_t least, const char* what) {
-    FieldCodec<std::vector<Vec2>>::read(points, s);
+    if (!s.isArray()) s.fail("expected a list of [x, y]");
+    if (s.size() > 4096) s.fail("more than 4096 points");
+    points.resize(s.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        ReadPlace(points[i], s.at(i));
     if (points.size() < least) s.fail(what);
 }
 }  // namespace
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
-    t.field("size", &BoxCollider::size, "world units before scale")
-        .field("angle", &BoxCollider::angle, "degrees, relative to the object");
+    t.custom(
+         "size",
+         [](BoxCollider& c, FieldSource& s) {
+             ReadPlace(c.size, s);
+             if (c.size.x < 0 || c.size.y < 0) s.fail("a size is not negative");
+         },
+         "vec2", "world units before scale")
+        .fieldIn("angle", &BoxCollider::angle, -1e6f, 1e6f, "degrees, relative to the object");
     DescribeCollider(t);
 }
 
 void CircleCollider::Describe(TypeBuilder<CircleCollider>& t) {
-    t.field("radius", &CircleCollider::radius, "world units before scale");
+    t.fieldIn("radius", &CircleCollider::radius, 0, kMaxWorldExtent, "world units before scale");
     DescribeCollider(t);
 }
 
@@ -361,7 +405,7 @@ void EdgeCollider::Describe(TypeBuilder<EdgeCollider>& t) {
          },
          "list", "the chain's points")
         .required()
-        .field("thickness", &EdgeCollider::thickness, "world units");
+        .fieldIn("thickness", &EdgeCollider::thickness, 0, kMaxWorldExtent, "world units");
     DescribeCollider(t);
 }
 

@@ -64,12 +64,14 @@ class Collider : public Component {
     friend class RigidBody;
     void destroyFixtures();
     bool relativePoseChanged() const;
+    void warnTooLarge();
     PhysicsWorld* phys() const;
     bool enabled_ = true;
     Pose2 builtRel_;
     RigidBody* attached_ = nullptr;
     b2Body* ownStatic_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
+    bool warnedTooLarge_ = false;
 };
 
 // The corners of one convex piece, held inline (Box2D takes at most 8): rebuilding a collider

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/RigidBody.hpp"
 
 namespace sf {
 
@@ -29,7 +30,8 @@ Vec2 AreaField::forceOn(Vec2) const {
 namespace {
 template <class T>
 void DescribeField(TypeBuilder<T>& t) {
-    t.field("magnitude", &ForceField::forceMagnitude, "newtons")
+    t.fieldIn("magnitude", &ForceField::forceMagnitude, -kMaxForceOrTorque, kMaxForceOrTorque,
+              "newtons")
         .custom(
             "layers", [](T& f, FieldSource& s) { f.layerMask = ReadLayerMask(s); }, "layers",
             "the layers it acts on (default: all)")
@@ -43,7 +45,7 @@ void RadialField::Describe(TypeBuilder<RadialField>& t) {
 
 void AreaField::Describe(TypeBuilder<AreaField>& t) {
     DescribeField(t);
-    t.field("angle", &AreaField::forceAngle, "degrees")
+    t.fieldIn("angle", &AreaField::forceAngle, -1e6f, 1e6f, "degrees")
         .field("globalAngle", &AreaField::useGlobalAngle, "false: relative to the object");
 }
 

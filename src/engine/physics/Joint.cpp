@@ -193,17 +193,25 @@ b2Joint* FixedJoint::createJoint(b2Body* own, b2Body* other) {
 }
 
 namespace {
+void ReadAnchor(Vec2& v, FieldSource& s) {
+    if (!s.isArray() || s.size() != 2) s.fail("expected [x, y]");
+    ReadFloatIn(v.x, s.at(0), -kMaxWorldExtent, kMaxWorldExtent);
+    ReadFloatIn(v.y, s.at(1), -kMaxWorldExtent, kMaxWorldExtent);
+}
+
 // The fields every joint has, after its own.
 template <class T>
 void DescribeJoint(TypeBuilder<T>& t) {
     t.custom(
          "connected", [](T& j, FieldSource& s) { ReadRef(j.connectedBody, s, "rigid body"); },
          "reference", "the other body (null: the world)")
-        .field("anchor", &Joint::anchor, "own body frame")
+        .custom(
+            "anchor", [](T& j, FieldSource& s) { ReadAnchor(j.anchor, s); }, "vec2",
+            "own body frame")
         .custom(
             "connectedAnchor",
             [](T& j, FieldSource& s) {
-                FieldCodec<Vec2>::read(j.connectedAnchor, s);
+                ReadAnchor(j.connectedAnchor, s);
                 j.autoConnectedAnchor = false;
             },
             "vec2", "connected body frame (default: where the anchor is at creation)")
@@ -218,7 +226,9 @@ void HingeJoint::Describe(TypeBuilder<HingeJoint>& t) {
          "limits",
          [](HingeJoint& h, FieldSource& s) {
              Vec2 l;
-             FieldCodec<Vec2>::read(l, s);
+             if (!s.isArray() || s.size() != 2) s.fail("expected [lower, upper]");
+             ReadFloatIn(l.x, s.at(0), -1e6f, 1e6f);
+             ReadFloatIn(l.y, s.at(1), -1e6f, 1e6f);
              h.useLimits = true;
              h.lowerAngle = l.x;
              h.upperAngle = l.y;
@@ -229,24 +239,24 @@ void HingeJoint::Describe(TypeBuilder<HingeJoint>& t) {
             [](HingeJoint& h, FieldSource& s) {
                 s.checkKeys({"speed", "torque"});
                 h.useMotor = true;
-                if (FieldSource* v = s.member("speed")) FieldCodec<float>::read(h.motorSpeed, *v);
+                if (FieldSource* v = s.member("speed")) ReadFloatIn(h.motorSpeed, *v, -1e6f, 1e6f);
                 if (FieldSource* v = s.member("torque"))
-                    FieldCodec<float>::read(h.maxMotorTorque, *v);
+                    ReadFloatIn(h.maxMotorTorque, *v, 0, kMaxForceOrTorque);
             },
             "motor", "{speed: degrees per second, torque}");
     DescribeJoint(t);
 }
 
 void DistanceJoint::Describe(TypeBuilder<DistanceJoint>& t) {
-    t.field("distance", &DistanceJoint::distance, "world units")
+    t.fieldIn("distance", &DistanceJoint::distance, 0, kMaxWorldExtent, "world units")
         .field("autoDistance", &DistanceJoint::autoDistance, "taken from the bodies at creation")
         .field("maxDistanceOnly", &DistanceJoint::maxDistanceOnly, "a rope")
-        .field("frequency", &DistanceJoint::frequency, "hertz; 0: rigid");
+        .fieldIn("frequency", &DistanceJoint::frequency, 0, 1000, "hertz; 0: rigid");
     DescribeJoint(t);
 }
 
 void FixedJoint::Describe(TypeBuilder<FixedJoint>& t) {
-    t.field("frequency", &FixedJoint::frequency, "hertz; 0: rigid");
+    t.fieldIn("frequency", &FixedJoint::frequency, 0, 1000, "hertz; 0: rigid");
     DescribeJoint(t);
 }
 

@@ -27,6 +27,19 @@ b2BodyType ToB2(BodyType t) {
 }
 }  // namespace
 
+Vec2 HeldInWorld(Vec2 p, const GameObject& o) {
+    auto hold = [](float v) {
+        if (!std::isfinite(v)) return 0.0f;
+        return v < -kMaxWorldExtent ? -kMaxWorldExtent : v > kMaxWorldExtent ? kMaxWorldExtent : v;
+    };
+    Vec2 h{hold(p.x), hold(p.y)};
+    if (!(h == p))
+        LogError("'" + o.path() + "' is placed beyond " +
+                 std::to_string(static_cast<int>(kMaxWorldExtent)) +
+                 " units; its body is held at the edge of the world");
+    return h;
+}
+
 PhysicsWorld* RigidBody::phys() const {
     World& w = world();
     return w.hasPhysics() ? &w.physics() : nullptr;
@@ -40,6 +53,7 @@ void RigidBody::create() {
     PhysicsWorld* p = phys();
     if (!p || body_ || !owner() || !gameObject().activeInHierarchy()) return;
     Pose2 w = gameObject().worldPose();
+    w.pos = HeldInWorld(w.pos, gameObject());
     b2BodyDef d;
     constraints_ = authoredConstraints;
     mass_ = authoredMass;
@@ -121,6 +135,7 @@ void RigidBody::onActiveChanged(bool active) {
             create();
         } else {
             Pose2 w = gameObject().worldPose();
+            w.pos = HeldInWorld(w.pos, gameObject());
             body_->SetTransform({w.pos.x, w.pos.y}, w.rot * kDegToRad);
             body_->SetEnabled(true);
             body_->SetAwake(true);
@@ -136,6 +151,7 @@ void RigidBody::onActiveChanged(bool active) {
 void RigidBody::onTransformChanged() {
     if (!body_) return;
     Pose2 w = gameObject().worldPose();
+    w.pos = HeldInWorld(w.pos, gameObject());
     body_->SetTransform({w.pos.x, w.pos.y}, w.rot * kDegToRad);
     body_->SetAwake(true);
     prevPos = w.pos;
@@ -286,13 +302,13 @@ void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
         .custom(
             "mass",
             [](RigidBody& rb, FieldSource& s) {
-                FieldCodec<float>::read(rb.authoredMass, s);
+                ReadFloatIn(rb.authoredMass, s, 0, kMaxMass);
                 if (!(rb.authoredMass > 0)) s.fail("mass must be above 0");
             },
             "float", "kilograms")
-        .field("linearDrag", &RigidBody::authoredLinearDrag, "per second")
-        .field("angularDrag", &RigidBody::authoredAngularDrag, "per second")
-        .field("gravityScale", &RigidBody::authoredGravityScale)
+        .fieldIn("linearDrag", &RigidBody::authoredLinearDrag, 0, kMaxDrag, "per second")
+        .fieldIn("angularDrag", &RigidBody::authoredAngularDrag, 0, kMaxDrag, "per second")
+        .fieldIn("gravityScale", &RigidBody::authoredGravityScale, -1000, 1000)
         .choice("constraints", &RigidBody::authoredConstraints,
                 {{"none", Constraints::None},
                  {"freezeRotation", Constraints::FreezeRotation},

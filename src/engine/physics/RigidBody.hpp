@@ -18,6 +18,18 @@ namespace sf {
 class World;
 class PhysicsWorld;
 
+// Box2D is made for bodies of a tenth of a unit to ten units in a world a few thousand
+// across. What the engine hands it stays within these bounds, so that no sum or square in
+// its solver can leave the range of a float: data beyond them is refused, and a pose or
+// shape a script pushes beyond them is held at the edge (and logged).
+constexpr float kMaxWorldExtent = 1e5f;  // |x|, |y| of a position, a vertex, a size
+constexpr float kMaxMass = 1e9f;
+constexpr float kMaxDrag = 1e5f;  // per second
+constexpr float kMaxForceOrTorque = 1e9f;
+
+// `p` held within the world's bounds (a non-finite one at the origin); logs when it moves.
+Vec2 HeldInWorld(Vec2 p, const GameObject& o);
+
 enum class BodyType { Dynamic, Kinematic, Static };
 enum class Constraints { None, FreezeRotation, FreezeAll };
 

@@ -96,6 +96,27 @@ double Tidy(float v) {
 
 }  // namespace
 
+std::string ParseSettingsText(const std::string& text, SettingsValues& out) {
+    out = {};
+    Json j;
+    JsonProblem jp;
+    if (!ParseOutsideJson(text, kMaxDepth, false, j, jp))
+        return "is not valid JSON (" + jp.str() + ")";
+    std::string problem = Parse(j, out);
+    if (!problem.empty()) {
+        out = {};
+        return problem;
+    }
+    // One key has one type: a later section wins over an earlier one.
+    for (auto& [k, v] : out.strings) {
+        out.ints.erase(k);
+        out.floats.erase(k);
+    }
+    for (auto& [k, v] : out.floats)
+        out.ints.erase(k);
+    return {};
+}
+
 Settings::Settings(std::string path) : path_(std::move(path)) {
     load();
 }
@@ -115,21 +136,8 @@ Settings::Disk Settings::readDisk(SettingsValues& out, std::string& problem) con
         case FileRead::Done:
             break;
     }
-    Json j;
-    JsonProblem jp;
-    if (!ParseOutsideJson(text, kMaxDepth, false, j, jp)) {
-        problem = "is not valid JSON (" + jp.str() + ")";
-        return Disk::Broken;
-    }
-    problem = Parse(j, out);
+    problem = ParseSettingsText(text, out);
     if (!problem.empty()) return Disk::Broken;
-    // One key has one type: a later section wins over an earlier one.
-    for (auto& [k, v] : out.strings) {
-        out.ints.erase(k);
-        out.floats.erase(k);
-    }
-    for (auto& [k, v] : out.floats)
-        out.ints.erase(k);
     return Disk::Read;
 }
 

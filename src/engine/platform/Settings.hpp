@@ -24,6 +24,9 @@ struct SettingsValues {
     std::map<std::string, std::string> strings;
 };
 
+// The values of a settings file's text: empty on success, else what is wrong with it.
+std::string ParseSettingsText(const std::string& text, SettingsValues& out);
+
 class Settings {
   public:
     // An empty path keeps the store in memory only.
