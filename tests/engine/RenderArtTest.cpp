@@ -112,6 +112,39 @@ TEST(RenderArtTest, TessellatedAreaMatchesEachPrimitive) {
     }
 }
 
+TEST(RenderArtTest, SmallOnScreenCurvesTakeFewerSegmentsWithinAQuarterPixel) {
+    int coarsened = 0;
+    for (const ShapeCase& c : Shapes()) {
+        SCOPED_TRACE(c.name);
+        Art art;
+        Primitive square = Make(Primitive::Polygon);
+        square.points = {{2, 2}, {3, 2}, {3, 3}, {2, 3}};
+        art.primitives = {square, c.prim};
+        Tessellate(art);
+        EXPECT_EQ(&art.meshFor(1000), &art.mesh);  // large: every segment
+        size_t last = art.mesh.indices.size();
+        for (float pixelsPerUnit : {64.0f, 16.0f, 4.0f}) {
+            const Mesh& m = art.meshFor(pixelsPerUnit);
+            EXPECT_LE(m.indices.size(), last);
+            last = m.indices.size();
+            EXPECT_LE(m.chordError * pixelsPerUnit, 0.25f);
+            // The same shape: area within the chords' gap, the straight part unchanged.
+            EXPECT_NEAR(MeshArea(m), c.area + 1, (c.area + 1) * 0.05f + 0.5f / pixelsPerUnit);
+            ASSERT_EQ(m.parts.size(), 2u);
+            EXPECT_EQ(m.parts[0].indexCount, art.mesh.parts[0].indexCount);
+        }
+        coarsened += last < art.mesh.indices.size();
+    }
+    EXPECT_GE(coarsened, 4);  // every curved kind
+    // Art without curves has a single mesh.
+    Art flat;
+    Primitive tri = Make(Primitive::Polygon);
+    tri.points = {{0, 0}, {1, 0}, {0, 1}};
+    flat.primitives = {tri};
+    Tessellate(flat);
+    EXPECT_EQ(&flat.meshFor(0.01f), &flat.mesh);
+}
+
 TEST(RenderArtTest, OutlinesRunAlongTheEdgeWithOutwardNormals) {
     for (const ShapeCase& c : Shapes()) {
         SCOPED_TRACE(c.name);

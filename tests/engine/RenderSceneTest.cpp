@@ -29,8 +29,9 @@ TEST_F(RenderSceneTest, CircleSpriteShowsOverTheBackgroundWithSoftEdges) {
             Rgba p = at(x, y);
             if (Near(p, kRed, 30) || Near(p, kBlue, 30)) continue;
             ++mixed;
+            // Within the pixel-wide soft edge, its corners cut to whole pixels.
             float r = Distance({x + 0.5f, y + 0.5f}, {40, 30});
-            EXPECT_NEAR(r, 10, 1.5f) << "blend away from the edge at " << x << "," << y;
+            EXPECT_NEAR(r, 10, 1.6f) << "blend away from the edge at " << x << "," << y;
         }
     EXPECT_GT(mixed, 20);  // the rim is blended all round
 }

@@ -67,8 +67,8 @@ DrawVertex Shaded(float x, float y, int base, int slope) {
 TEST_F(TriangleRowsTest, RowsAreExactlyThePixelsAndColoursSdlFills) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> near(-20, kW + 20), far(-4000, 4000);
-    std::uniform_int_distribution<int> slope(0, 1);
-    int taken = 0;
+    std::uniform_int_distribution<int> slope(0, 1), jitter(0, 12);
+    int taken = 0, jittered = 0;
     for (int t = 0; t < 600; ++t) {
         float p[6];
         for (float& f : p)
@@ -81,16 +81,27 @@ TEST_F(TriangleRowsTest, RowsAreExactlyThePixelsAndColoursSdlFills) {
         int s = slope(rng);
         DrawVertex v[3] = {Shaded(p[0], p[1], 20, s), Shaded(p[2], p[3], 20, s),
                            Shaded(p[4], p[5], 20, s)};
+        if (t % 6 == 5)  // colours changing along the rows too, gently
+            for (DrawVertex& q : v) {
+                q.g = static_cast<uint8_t>(q.g + jitter(rng));
+                q.b = static_cast<uint8_t>(q.b + jitter(rng));
+            }
         // Shading stays within a byte over the rows near the surface.
         if (s && (std::fabs(p[1]) > 100 || std::fabs(p[3]) > 100 || std::fabs(p[5]) > 100))
             continue;
-        ASSERT_TRUE(drawBoth(v)) << "triangle " << t;
+        // Only colour changing fast along a row is left to SDL.
+        if (!drawBoth(v)) {
+            ASSERT_EQ(t % 6, 5) << "triangle " << t;
+            continue;
+        }
         ++taken;
+        jittered += t % 6 == 5;
         ASSERT_EQ(differingPixels(), 0)
             << "triangle " << t << ": (" << p[0] << "," << p[1] << ") (" << p[2] << "," << p[3]
             << ") (" << p[4] << "," << p[5] << ")";
     }
     EXPECT_GT(taken, 300);
+    EXPECT_GT(jittered, 30);
 }
 
 TEST_F(TriangleRowsTest, ColourChangingAlongARowIsLeftToSdl) {

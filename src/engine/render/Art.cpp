@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "engine/core/Log.hpp"
 #include "engine/render/MeshBuilder.hpp"
@@ -48,21 +49,26 @@ void AppendArc(std::vector<Vec2>& out, Vec2 c, float r, float fromDeg, float swe
         out.push_back(OnCircle(c, r, fromDeg + sweepDeg * static_cast<float>(k) / segs));
 }
 
-std::vector<Vec2> CircleLoop(Vec2 c, float r) {
+// Fewest segments of a full circle, at any detail.
+constexpr int kLeastCircleSegments = 12;
+
+std::vector<Vec2> CircleLoop(MeshBuilder& mb, Vec2 c, float r) {
+    const int n = mb.segments(kCircleSegments, kLeastCircleSegments);
+    mb.curve(r, 360.0f / static_cast<float>(n));
     std::vector<Vec2> loop;
-    loop.reserve(kCircleSegments);
-    for (int k = 0; k < kCircleSegments; ++k)
-        loop.push_back(OnCircle(c, r, 360.0f * static_cast<float>(k) / kCircleSegments));
+    loop.reserve(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k)
+        loop.push_back(OnCircle(c, r, 360.0f * static_cast<float>(k) / static_cast<float>(n)));
     return loop;
 }
 
 // Outer and inner circles joined by a strip.
 void FillRing(MeshBuilder& mb, Vec2 c, float outer, float inner) {
     if (inner <= 0) {
-        mb.convex(CircleLoop(c, outer), c);
+        mb.convex(CircleLoop(mb, c, outer), c);
         return;
     }
-    std::vector<Vec2> out = CircleLoop(c, outer), in = CircleLoop(c, inner);
+    std::vector<Vec2> out = CircleLoop(mb, c, outer), in = CircleLoop(mb, c, inner);
     int first = -1, prevO = -1, prevI = -1;
     for (size_t k = 0; k < out.size(); ++k) {
         int o = mb.vertex(out[k]), i = mb.vertex(in[k]);
@@ -90,14 +96,16 @@ const char* Build(MeshBuilder& mb, const Primitive& p) {
     switch (p.kind) {
         case Primitive::Circle:
             if (!(p.radius > 0)) return "radius must be positive";
-            mb.convex(CircleLoop(p.center, p.radius), p.center);
+            mb.convex(CircleLoop(mb, p.center, p.radius), p.center);
             return "";
         case Primitive::Ellipse: {
             float rx = p.size.x * 0.5f, ry = p.size.y * 0.5f;
             if (!(rx > 0 && ry > 0)) return "size must be positive";
             std::vector<Vec2> loop;
-            for (int k = 0; k < kCircleSegments; ++k) {
-                float a = 360.0f * static_cast<float>(k) / kCircleSegments * kDegToRad;
+            const int n = mb.segments(kCircleSegments, kLeastCircleSegments);
+            mb.curve(std::max(rx, ry), 360.0f / static_cast<float>(n));
+            for (int k = 0; k < n; ++k) {
+                float a = 360.0f * static_cast<float>(k) / static_cast<float>(n) * kDegToRad;
                 loop.push_back(p.center + Rotate({rx * std::cos(a), ry * std::sin(a)}, p.rotation));
             }
             mb.convex(loop, p.center);
@@ -107,13 +115,15 @@ const char* Build(MeshBuilder& mb, const Primitive& p) {
             if (!(p.radius > 0)) return "radius must be positive";
             Vec2 d = p.b - p.a;
             if (d.sqrMagnitude() < 1e-12f) {
-                mb.convex(CircleLoop(p.a, p.radius), p.a);
+                mb.convex(CircleLoop(mb, p.a, p.radius), p.a);
                 return "";
             }
             float phi = AngleDeg(d);
+            const int caps = mb.segments(kCapSegments, kLeastCircleSegments / 2);
+            mb.curve(p.radius, 180.0f / static_cast<float>(caps));
             std::vector<Vec2> loop;
-            AppendArc(loop, p.b, p.radius, phi - 90, 180, kCapSegments);
-            AppendArc(loop, p.a, p.radius, phi + 90, 180, kCapSegments);
+            AppendArc(loop, p.b, p.radius, phi - 90, 180, caps);
+            AppendArc(loop, p.a, p.radius, phi + 90, 180, caps);
             mb.convex(loop, (p.a + p.b) * 0.5f);
             return "";
         }
@@ -127,8 +137,10 @@ const char* Build(MeshBuilder& mb, const Primitive& p) {
             } else {
                 const Vec2 corners[4] = {
                     {hw - r, -hh + r}, {hw - r, hh - r}, {-hw + r, hh - r}, {-hw + r, -hh + r}};
+                const int segs = mb.segments(kCornerSegments, kLeastCircleSegments / 4);
+                mb.curve(r, 90.0f / static_cast<float>(segs));
                 for (int c = 0; c < 4; ++c)
-                    AppendArc(loop, corners[c], r, -90.0f + 90.0f * c, 90, kCornerSegments);
+                    AppendArc(loop, corners[c], r, -90.0f + 90.0f * c, 90, segs);
             }
             for (Vec2& v : loop)
                 v = p.center + Rotate(v, p.rotation);
@@ -162,7 +174,7 @@ const char* Build(MeshBuilder& mb, const Primitive& p) {
             return simple ? "" : "crosses itself (drawn approximately)";
         }
         case Primitive::Polyline:
-            if (!StrokePolyline(mb, p.points, p.width))
+            if (!StrokePolyline(mb, p.points, p.width))  // joints follow the detail too
                 return "needs two distinct points and a positive width";
             return "";
         case Primitive::Arc: {
@@ -176,7 +188,8 @@ const char* Build(MeshBuilder& mb, const Primitive& p) {
                 return "";
             }
             if (sweep <= 0) return "has no sweep";
-            int segs = ArcSegments(sweep);
+            int segs = mb.segments(ArcSegments(sweep));
+            mb.curve(outer, sweep / static_cast<float>(segs));
             std::vector<Vec2> out, in;
             AppendArc(out, p.center, outer, from, sweep, segs);
             AppendArc(in, p.center, inner, from, sweep, segs);
@@ -199,20 +212,65 @@ const char* Build(MeshBuilder& mb, const Primitive& p) {
 
 }  // namespace
 
-void Tessellate(Art& art) {
-    Mesh& mesh = art.mesh;
-    mesh = Mesh{};
+struct Art::Coarser {
+    std::once_flag made;
+    std::vector<Mesh> meshes;  // each with half the segments per curve of the one before
+};
+
+namespace {
+
+// The art's mesh at a detail (1: every segment; 2: half of them...). Parts without curves
+// are the same at every detail and are copied from `full` rather than built again.
+Mesh BuildMesh(const Art& art, int divisor, const Mesh* full) {
+    Mesh mesh;
     MeshBuilder mb(mesh);
+    mb.setDetail(divisor);
+    size_t part = 0;
     for (size_t i = 0; i < art.primitives.size(); ++i) {
         const Primitive& p = art.primitives[i];
-        mb.beginPart(p);
+        const bool straight = p.kind == Primitive::Polygon;
+        if (full && straight) {
+            // Parts are kept for primitives that gave triangles or outlines, in order.
+            while (part < full->parts.size() && full->parts[part].primitive < i)
+                ++part;
+            if (part < full->parts.size() && full->parts[part].primitive == i)
+                mb.copyPart(*full, full->parts[part]);
+            continue;
+        }
+        mb.beginPart(p, i);
         const char* problem = Build(mb, p);
         mb.endPart();
-        if (*problem)
+        if (*problem && !full)
             LogWarning("art '" + art.name + "': primitive " + std::to_string(i) + " (" +
                        KindName(p.kind) + ") " + problem);
     }
     mb.finish();
+    return mesh;
+}
+
+}  // namespace
+
+void Tessellate(Art& art) {
+    art.mesh = BuildMesh(art, 1, nullptr);
+    art.coarser = art.mesh.chordError > 0 ? std::make_shared<Art::Coarser>() : nullptr;
+}
+
+const Mesh& Art::meshFor(float pixelsPerUnit) const {
+    // A curve may stray this far (pixels) from the true shape: a soft edge is a pixel wide.
+    constexpr float kMaxGap = 0.1f;
+    constexpr int kLevels = 3;
+    if (!coarser || !(mesh.chordError * pixelsPerUnit * 2 <= kMaxGap)) return mesh;
+    std::call_once(coarser->made, [this] {
+        for (int level = 1; level <= kLevels; ++level) {
+            Mesh m = BuildMesh(*this, 1 << level, &mesh);
+            const Mesh& finer = coarser->meshes.empty() ? mesh : coarser->meshes.back();
+            if (m.indices.size() >= finer.indices.size()) break;  // every curve at its least
+            coarser->meshes.push_back(std::move(m));
+        }
+    });
+    for (auto it = coarser->meshes.rbegin(); it != coarser->meshes.rend(); ++it)
+        if (it->chordError * pixelsPerUnit <= kMaxGap) return *it;
+    return mesh;
 }
 
 }  // namespace sf

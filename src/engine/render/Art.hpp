@@ -60,18 +60,29 @@ struct Mesh {
     struct Part {
         int firstIndex = 0, indexCount = 0;
         int firstOutline = 0, outlineCount = 0;
-        bool opaque = false;  // every vertex colour has alpha 1
+        int firstVertex = 0, vertexCount = 0;
+        size_t primitive = 0;  // index in the art's primitives
+        bool opaque = false;   // every vertex colour has alpha 1
     };
     std::vector<Part> parts;
+    // Farthest a curve strays from its chords, in the art's units.
+    float chordError = 0;
 };
 
 struct Art {
     std::string name;
     std::vector<Primitive> primitives;
     Mesh mesh;  // filled by Tessellate
+    // The coarsest mesh whose curves stay within a fraction of a pixel at this scale: small
+    // on screen, a few chords draw the same picture as many. Coarser meshes (ever fewer
+    // segments per curve) are made the first time they are asked for.
+    const Mesh& meshFor(float pixelsPerUnit) const;
+
+    struct Coarser;  // shared by copies of the same art
+    std::shared_ptr<Coarser> coarser;
 };
 
-// Builds the mesh of `art` from its primitives (called once when art is loaded).
+// Builds the meshes of `art` from its primitives (called once when art is loaded).
 void Tessellate(Art& art);
 
 using ArtPtr = std::shared_ptr<const Art>;

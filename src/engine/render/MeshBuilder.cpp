@@ -1,14 +1,17 @@
 #include "engine/render/MeshBuilder.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sf {
 
-void MeshBuilder::beginPart(const Primitive& p) {
+void MeshBuilder::beginPart(const Primitive& p, size_t index) {
     prim_ = &p;
     part_ = {};
+    part_.primitive = index;
     part_.firstIndex = static_cast<int>(mesh_.indices.size());
     part_.firstOutline = static_cast<int>(mesh_.outlines.size());
+    part_.firstVertex = static_cast<int>(mesh_.vertices.size());
     gradAxis_ = p.gradientTo - p.gradientFrom;
     float len2 = gradAxis_.sqrMagnitude();
     gradInvLen2_ = len2 > 1e-12f ? 1.0f / len2 : 0.0f;
@@ -17,6 +20,7 @@ void MeshBuilder::beginPart(const Primitive& p) {
 void MeshBuilder::endPart() {
     part_.indexCount = static_cast<int>(mesh_.indices.size()) - part_.firstIndex;
     part_.outlineCount = static_cast<int>(mesh_.outlines.size()) - part_.firstOutline;
+    part_.vertexCount = static_cast<int>(mesh_.vertices.size()) - part_.firstVertex;
     part_.opaque = part_.indexCount > 0;
     for (int i = part_.firstIndex; i < part_.firstIndex + part_.indexCount; ++i) {
         int v = mesh_.indices[static_cast<size_t>(i)];
@@ -26,6 +30,22 @@ void MeshBuilder::endPart() {
     }
     if (part_.indexCount > 0 || part_.outlineCount > 0) mesh_.parts.push_back(part_);
     prim_ = nullptr;
+}
+
+void MeshBuilder::copyPart(const Mesh& from, const Mesh::Part& part) {
+    Mesh::Part p = part;
+    p.firstVertex = static_cast<int>(mesh_.vertices.size());
+    p.firstIndex = static_cast<int>(mesh_.indices.size());
+    p.firstOutline = static_cast<int>(mesh_.outlines.size());
+    const int shift = p.firstVertex - part.firstVertex;
+    auto at = [](auto& v, int i) { return v.begin() + i; };
+    mesh_.vertices.insert(mesh_.vertices.end(), at(from.vertices, part.firstVertex),
+                          at(from.vertices, part.firstVertex + part.vertexCount));
+    for (int i = part.firstIndex; i < part.firstIndex + part.indexCount; ++i)
+        mesh_.indices.push_back(from.indices[static_cast<size_t>(i)] + shift);
+    mesh_.outlines.insert(mesh_.outlines.end(), at(from.outlines, part.firstOutline),
+                          at(from.outlines, part.firstOutline + part.outlineCount));
+    mesh_.parts.push_back(p);
 }
 
 Color MeshBuilder::colorAt(Vec2 p) const {
@@ -79,6 +99,11 @@ void MeshBuilder::outline(const std::vector<Vec2>& loop) {
         prevN = nextN;
     }
     mesh_.outlines.push_back(std::move(edges));
+}
+
+void MeshBuilder::curve(float radius, float stepDeg) {
+    float gap = std::fabs(radius) * (1 - std::cos(std::fabs(stepDeg) * 0.5f * kDegToRad));
+    if (std::isfinite(gap)) mesh_.chordError = std::max(mesh_.chordError, gap);
 }
 
 void MeshBuilder::finish() {

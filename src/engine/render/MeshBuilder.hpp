@@ -14,8 +14,10 @@ class MeshBuilder {
   public:
     explicit MeshBuilder(Mesh& mesh) : mesh_(mesh) {}
 
-    void beginPart(const Primitive& p);
+    void beginPart(const Primitive& p, size_t index = 0);
     void endPart();
+    // Appends a part of another mesh as it is (a primitive that is the same at any detail).
+    void copyPart(const Mesh& from, const Mesh::Part& part);
 
     Color colorAt(Vec2 p) const;
     int vertex(Vec2 p);
@@ -27,8 +29,19 @@ class MeshBuilder {
     // Bounds over every vertex written so far.
     void finish();
 
+    // Detail: curves get `base / divisor` segments (at least `least`), and the largest gap
+    // between a curve and its chords is kept in the mesh (chordError).
+    void setDetail(int divisor) { divisor_ = divisor < 1 ? 1 : divisor; }
+    int segments(int base, int least = 1) const {
+        int n = base / divisor_;
+        return n < least ? least : n;
+    }
+    // A curve of `radius` cut into chords of `stepDeg` degrees each.
+    void curve(float radius, float stepDeg);
+
   private:
     Mesh& mesh_;
+    int divisor_ = 1;
     const Primitive* prim_ = nullptr;
     Mesh::Part part_;
     Vec2 gradAxis_;

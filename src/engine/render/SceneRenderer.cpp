@@ -148,7 +148,8 @@ void SceneRenderer::drawItem(const Item& item, const Affine& view, float ppu) {
         case Kind::Sprite: {
             const auto& s = static_cast<const Sprite&>(*item.component);
             Affine flip = Affine::Scale(s.flipX ? -1.0f : 1.0f, s.flipY ? -1.0f : 1.0f);
-            painter_.mesh(s.art->mesh, view * Affine::FromPose(item.pose) * flip, s.color);
+            Affine A = view * Affine::FromPose(item.pose) * flip;
+            painter_.mesh(s.art->meshFor(std::sqrt(std::fabs(A.det()))), A, s.color);
             return;
         }
         case Kind::Text:

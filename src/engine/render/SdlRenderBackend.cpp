@@ -24,8 +24,10 @@ namespace {
 
 constexpr int kMaxTextureSide = 8192;
 constexpr int kMaxTextHeight = 512;
-// Opaque triangles covering more pixels than this are filled as rows when they can be.
+// Opaque triangles covering more pixels than this are filled as rows when they can be (flat
+// ones; shaded ones from the smaller size).
 constexpr float kRowFillArea = 2048;
+constexpr float kShadedRowFillArea = 256;
 
 // Font files tried in order ($SF_FONT first); a missing weight falls back on the other.
 const char* const kRegularFonts[] = {
@@ -224,7 +226,12 @@ struct SdlRenderBackend::Impl {
             float x1 = std::min(std::max({p.x, q.x, r.x}), static_cast<float>(w));
             float y0 = std::max(std::min({p.y, q.y, r.y}), 0.0f);
             float y1 = std::min(std::max({p.y, q.y, r.y}), static_cast<float>(h));
-            if (!(x1 > x0 && y1 > y0) || (x1 - x0) * (y1 - y0) < kRowFillArea) continue;
+            // Shaded ones are worth it smaller: SDL divides per pixel for their colour.
+            const bool flat =
+                p.r == q.r && q.r == r.r && p.g == q.g && q.g == r.g && p.b == q.b && q.b == r.b;
+            if (!(x1 > x0 && y1 > y0) ||
+                (x1 - x0) * (y1 - y0) < (flat ? kRowFillArea : kShadedRowFillArea))
+                continue;
             rects.clear();
             if (!TriangleRows(p, q, r, w, h, rects)) continue;
             geometry(list, nullptr, run, t - run);

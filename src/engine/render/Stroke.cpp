@@ -69,7 +69,8 @@ bool StrokePolyline(MeshBuilder& mb, std::vector<Vec2> pts, float width) {
 
         // Round outer joint: a fan over the arc from outer0 to outer1 around p.
         const float turnDeg = std::atan2(std::fabs(cr), dt) * kRadToDeg;
-        const int segs = ArcSegments(turnDeg);
+        const int segs = mb.segments(ArcSegments(turnDeg));
+        mb.curve(h, turnDeg / static_cast<float>(segs));
         arc.clear();
         arc.push_back(outer0);
         int prev = iOut0;

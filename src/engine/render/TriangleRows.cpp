@@ -10,6 +10,8 @@ namespace {
 
 // Farthest a vertex may lie from the origin, in pixels, for 64-bit products to stay exact.
 constexpr float kMaxCoord = 4194304.0f;  // 2^22
+// Colour runs a row may be cut into before SDL's own per-pixel loop is the better choice.
+constexpr double kMaxRunsPerRow = 24;
 
 // Points in half pixels: whole-pixel vertices doubled, pixel centres odd.
 struct Fixed {
@@ -61,13 +63,20 @@ bool TriangleRows(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
         step[k] = -2 * (d[to[k]].y - d[from[k]].y) * sign;  // per pixel to the right
         bias[k] = TopLeft(d[from[k]], d[to[k]], clockwise) ? 0 : -1;
     }
+    // A channel's value at pixel x of a row is (base + slope * x) / area, rounded down.
     const uint8_t* col[3] = {&a.r, &b.r, &c.r};
+    int64_t slope[4];
+    double levelsPerPixel = 0;
     for (int ch = 0; ch < 4; ++ch) {
-        int64_t slope = 0;
+        slope[ch] = 0;
         for (int k = 0; k < 3; ++k)
-            slope += step[k] * col[k][ch];
-        if (slope != 0) return false;  // the colour changes along a row
+            slope[ch] += step[k] * col[k][ch];
+        levelsPerPixel += std::fabs(static_cast<double>(slope[ch])) / static_cast<double>(area);
     }
+    // Colour changing fast along the rows makes many short runs: SDL's own loop is as good.
+    const int64_t xlo = std::max<int64_t>(std::min({d[0].x, d[1].x, d[2].x}) / 2 - 1, 0);
+    const int64_t xhi = std::min<int64_t>(std::max({d[0].x, d[1].x, d[2].x}) / 2 + 1, width - 1);
+    if (levelsPerPixel * static_cast<double>(xhi - xlo + 1) > kMaxRunsPerRow) return false;
 
     int64_t ylo = std::min({d[0].y, d[1].y, d[2].y}) / 2;
     int64_t yhi = std::max({d[0].y, d[1].y, d[2].y}) / 2;
@@ -90,29 +99,43 @@ bool TriangleRows(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
             }
         }
         if (lo > hi) continue;
-        uint8_t rgba[4];
+        int64_t base[4];  // numerators at x = 0
         for (int ch = 0; ch < 4; ++ch) {
-            int64_t sum = 0;
+            base[ch] = 0;
             for (int k = 0; k < 3; ++k)
-                sum += (e0[k] + step[k] * lo) * col[k][ch];
-            rgba[ch] = static_cast<uint8_t>(std::clamp<int64_t>(sum / area, 0, 255));
+                base[ch] += e0[k] * col[k][ch];
         }
-        FlatRect r{static_cast<int>(lo),
-                   static_cast<int>(y),
-                   static_cast<int>(hi - lo + 1),
-                   1,
-                   rgba[0],
-                   rgba[1],
-                   rgba[2],
-                   rgba[3]};
-        if (out.size() > first) {
-            FlatRect& last = out.back();
-            if (last.x == r.x && last.w == r.w && last.y + last.h == r.y && last.sameColor(r)) {
-                ++last.h;
-                continue;
+        // Runs of one colour: from x to the first pixel where any channel's value changes.
+        for (int64_t x = lo; x <= hi;) {
+            uint8_t rgba[4];
+            int64_t end = hi + 1;
+            for (int ch = 0; ch < 4; ++ch) {
+                const int64_t n = base[ch] + slope[ch] * x;
+                const int64_t value = FloorDiv(n, area);
+                rgba[ch] = static_cast<uint8_t>(std::clamp<int64_t>(value, 0, 255));
+                if (slope[ch] > 0)  // first x' with n(x') >= (value + 1) * area
+                    end = std::min(end, x + CeilDiv((value + 1) * area - n, slope[ch]));
+                else if (slope[ch] < 0)  // first x' with n(x') < value * area
+                    end = std::min(end, x + FloorDiv(n - value * area, -slope[ch]) + 1);
             }
+            FlatRect r{static_cast<int>(x),
+                       static_cast<int>(y),
+                       static_cast<int>(end - x),
+                       1,
+                       rgba[0],
+                       rgba[1],
+                       rgba[2],
+                       rgba[3]};
+            x = end;
+            if (out.size() > first) {
+                FlatRect& last = out.back();
+                if (last.x == r.x && last.w == r.w && last.y + last.h == r.y && last.sameColor(r)) {
+                    ++last.h;
+                    continue;
+                }
+            }
+            out.push_back(r);
         }
-        out.push_back(r);
     }
     return true;
 }
