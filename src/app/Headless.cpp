@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/DataCheckRun.hpp"
+#include "app/DataDir.hpp"
 #include "app/Match.hpp"
 #include "app/Report.hpp"
 #include "app/RoundWatch.hpp"
@@ -33,6 +34,7 @@ int RunHeadless(const Options& o, std::ostream& out) {
     std::string error;
     if (!DataCheckedAtStart(assets.dir, error)) return Fail(error, 3);
     int code = 0;
+    if (!o.dataDir.empty() && !CheckDataDir(o.dataDir, error)) return Fail(error, 2);
     ScriptInput script;
     if (!o.inputFile.empty() && !script.load(o.inputFile, error)) return Fail(error, 2);
     ReplayFile tape;
@@ -59,6 +61,10 @@ int RunHeadless(const Options& o, std::ostream& out) {
     };
     // A recording from the window has no set length: it lasts as long as its input.
     int64_t ticks = config.ticks >= 0 ? config.ticks : tape.tickCount();
+    if (o.screenshotTick > ticks)
+        return Fail("--at-tick " + std::to_string(o.screenshotTick) +
+                        " is after the run's last tick (" + std::to_string(ticks) + ")",
+                    2);
     auto withHash = [&](json j) {
         if (o.hash) j["hash"] = Hex16(engine.physics().stateHash());
         return j;

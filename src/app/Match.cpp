@@ -89,6 +89,7 @@ bool Match::boot(Platform& platform, std::string& error, int& exitCode) {
 
 bool Match::frame() {
     if (player_ && !player_->beforeFrame(*engine_)) return false;
+    if (script_) script_->applyFrame(engine_->world().clock().frameCount, engine_->input());
     if (recording_) recorder_.beforeFrame(*engine_);
     engine_->frame();
     if (recording_) recorder_.afterFrame(*engine_);

@@ -31,12 +31,15 @@ std::string UsageText() {
            "                         else as --assets finds it) and report what is broken;\n"
            "                         exit code 3 when anything is\n"
            "  --headless             run without a window\n"
-           "  --ticks N              headless: physics ticks to run (default 3000)\n"
+           "  --ticks N              physics ticks to run (headless default 3000); in the\n"
+           "                         window: close after N ticks of game time (N / 50 s)\n"
            "  --seed S               seed of the run's random draws (default 1)\n"
            "  --input FILE           scripted sticks and touches, JSON lines:\n"
            "                           {\"tick\":T,\"left\":[x,y]}  {\"tick\":T,\"right\":null}\n"
            "                           "
            "{\"tick\":T,\"touch\":{\"id\":I,\"phase\":\"began\",\"x\":px,\"y\":py}}\n"
+           "                         or keyed by frame, {\"frame\":F,...} (60 a second; frames\n"
+           "                         go on while a pause stops the ticks)\n"
            "  --every K              headless: report every K ticks as well as at the end\n"
            "  --events               headless: one JSON line per gameplay event (hit, power,\n"
            "                         spawn, explosion, death, round)\n"
@@ -252,8 +255,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
     }
     if (!o.headless) {
-        for (const char* f : {"--ticks", "--every", "--at-tick", "--screenshot", "--rounds",
-                              "--input", "--hash", "--dump-scene", "--events"})
+        for (const char* f : {"--every", "--at-tick", "--screenshot", "--rounds", "--input",
+                              "--hash", "--dump-scene", "--events"})
             for (const std::string& a : args)
                 if (a == f) {
                     error = std::string(f) + " needs --headless";

@@ -15,7 +15,8 @@ namespace {
 
 // A script is a few lines a tick at most.
 constexpr size_t kMaxBytes = 256u << 20;
-constexpr int64_t kMaxTick = 100000000;  // as many as a headless run may have
+constexpr int64_t kMaxTick = 100000000;                // as many as a headless run may have
+constexpr int64_t kMaxFrame = kMaxTick * 6 / 5 + 600;  // its frames, paused ones included
 constexpr double kMaxPixels = 1e6;
 
 // A whole number in lo..hi, checked before it is narrowed.
@@ -48,7 +49,8 @@ bool ScriptInput::load(const std::string& path, std::string& error) {
 
 bool ScriptInput::parse(const std::string& text, const std::string& name, std::string& error) {
     events_.clear();
-    next_ = 0;
+    frameEvents_.clear();
+    next_ = nextFrame_ = 0;
     std::istringstream lines(text);
     std::string line;
     int n = 0;
@@ -66,12 +68,17 @@ bool ScriptInput::parse(const std::string& text, const std::string& name, std::s
             return bad("not a JSON object (" + problem.what + ")");
         if (!j.is_object()) return bad("not a JSON object");
         ScriptEvent e;
-        if (!j.contains("tick") || !WholeIn(j["tick"], 0, kMaxTick, e.tick))
-            return bad("needs \"tick\": a whole number from 0 to " + std::to_string(kMaxTick));
+        e.byFrame = j.contains("frame");
+        if (j.contains("tick") == e.byFrame)
+            return bad("needs \"tick\" or \"frame\" (one of them)");
+        const int64_t most = e.byFrame ? kMaxFrame : kMaxTick;
+        if (!WholeIn(j[e.byFrame ? "frame" : "tick"], 0, most, e.tick))
+            return bad(std::string("needs \"") + (e.byFrame ? "frame" : "tick") +
+                       "\": a whole number from 0 to " + std::to_string(most));
         int kinds = 0;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
-            if (k == "tick") continue;
+            if (k == "tick" || k == "frame") continue;
             if (k == "left" || k == "right") {
                 ++kinds;
                 e.kind = ScriptEvent::Stick;
@@ -120,30 +127,39 @@ bool ScriptInput::parse(const std::string& text, const std::string& name, std::s
         }
         if (kinds != 1)
             return bad("each line sets exactly one of \"left\", \"right\" or \"touch\"");
-        events_.push_back(e);
+        (e.byFrame ? frameEvents_ : events_).push_back(e);
     }
-    std::stable_sort(events_.begin(), events_.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.tick < b.tick; });
+    for (auto* list : {&events_, &frameEvents_})
+        std::stable_sort(
+            list->begin(), list->end(),
+            [](const ScriptEvent& a, const ScriptEvent& b) { return a.tick < b.tick; });
     return true;
 }
 
 void ScriptInput::apply(int64_t tick, sf::Input& input) {
-    sf::Vec2 screen = input.screenSize();
-    while (next_ < events_.size() && events_[next_].tick <= tick) {
-        const ScriptEvent& e = events_[next_++];
-        if (e.kind == ScriptEvent::Stick) {
-            input.setScriptStick(e.side, e.value);
-            continue;
-        }
-        sf::Vec2 norm{screen.x > 0 ? e.pos.x / screen.x : 0, screen.y > 0 ? e.pos.y / screen.y : 0};
-        int64_t key = 1000 + e.touchId;  // apart from the devices' fingers
-        if (e.phase == sf::TouchPhase::Began)
-            input.fingerDown(key, norm);
-        else if (e.phase == sf::TouchPhase::Moved)
-            input.fingerMove(key, norm);
-        else
-            input.fingerUp(key, norm);
+    while (next_ < events_.size() && events_[next_].tick <= tick)
+        Feed(events_[next_++], input);
+}
+
+void ScriptInput::applyFrame(int64_t frame, sf::Input& input) {
+    while (nextFrame_ < frameEvents_.size() && frameEvents_[nextFrame_].tick <= frame)
+        Feed(frameEvents_[nextFrame_++], input);
+}
+
+void ScriptInput::Feed(const ScriptEvent& e, sf::Input& input) {
+    if (e.kind == ScriptEvent::Stick) {
+        input.setScriptStick(e.side, e.value);
+        return;
     }
+    sf::Vec2 screen = input.screenSize();
+    sf::Vec2 norm{screen.x > 0 ? e.pos.x / screen.x : 0, screen.y > 0 ? e.pos.y / screen.y : 0};
+    int64_t key = 1000 + e.touchId;  // apart from the devices' fingers
+    if (e.phase == sf::TouchPhase::Began)
+        input.fingerDown(key, norm);
+    else if (e.phase == sf::TouchPhase::Moved)
+        input.fingerMove(key, norm);
+    else
+        input.fingerUp(key, norm);
 }
 
 }  // namespace app

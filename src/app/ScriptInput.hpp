@@ -1,4 +1,6 @@
-// Scripted input for headless runs: stick vectors and touches keyed to physics ticks.
+// Scripted input for headless runs: stick vectors and touches keyed to physics ticks, or to
+// frames (frames go on while a paused match stops the ticks, so taps keyed by frame can reach
+// the pause screen).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,8 @@
 namespace app {
 
 struct ScriptEvent {
-    int64_t tick = 0;
+    int64_t tick = 0;      // the tick, or the frame when byFrame
+    bool byFrame = false;  // keyed by "frame" rather than "tick"
     enum Kind { Stick, Touch } kind = Stick;
     int side = 0;                   // Stick: 0 left, 1 right
     std::optional<sf::Vec2> value;  // Stick: nothing releases
@@ -28,11 +31,16 @@ class ScriptInput {
     bool parse(const std::string& text, const std::string& name, std::string& error);
     // Feeds every event of `tick` into `input` (call at the start of that tick).
     void apply(int64_t tick, sf::Input& input);
+    // Feeds every event keyed to `frame` (frames count from 0) into `input`; call before the
+    // frame runs.
+    void applyFrame(int64_t frame, sf::Input& input);
     const std::vector<ScriptEvent>& events() const { return events_; }
+    const std::vector<ScriptEvent>& frameEvents() const { return frameEvents_; }
 
   private:
-    std::vector<ScriptEvent> events_;
-    size_t next_ = 0;
+    static void Feed(const ScriptEvent& e, sf::Input& input);
+    std::vector<ScriptEvent> events_, frameEvents_;
+    size_t next_ = 0, nextFrame_ = 0;
 };
 
 }  // namespace app

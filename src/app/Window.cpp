@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/DataCheckRun.hpp"
+#include "app/DataDir.hpp"
+#include "app/Report.hpp"
 #include "app/WindowPlay.hpp"
 #include "engine/Engine.hpp"
 #include "engine/audio/SdlAudioDevice.hpp"
@@ -100,6 +102,13 @@ int RunWindow(const Options& o) {
         std::fprintf(stderr, "stickfray: %s\n", error.c_str());
         return 3;
     }
+    if (std::string error; !o.dataDir.empty() && !CheckDataDir(o.dataDir, error)) {
+        std::fprintf(stderr, "stickfray: %s\n", error.c_str());
+        return 2;
+    }
+    // --ticks: close after that much game time (60 logic frames are 50 ticks), paused or not.
+    const int64_t framesToRun = o.ticks >= 0 ? (o.ticks * 6 + 4) / 5 : -1;
+    int64_t framesRun = 0;
     sf::SdlInput::SetHints();
     // The window's class names the desktop entry, so the desktop shows the entry's icon.
     setenv("SDL_VIDEO_X11_WMCLASS", SF_APP_ID, 0);
@@ -205,10 +214,12 @@ int RunWindow(const Options& o) {
         pending += static_cast<double>(now - last) / freq;
         last = now;
         if (pending > 0.25) pending = 0.25;  // after a stall, slow down instead of racing
-        while (pending >= frameSeconds && play.running()) {
+        while (pending >= frameSeconds && play.running() && framesRun != framesToRun) {
             play.frame();
+            ++framesRun;
             pending -= frameSeconds;
         }
+        if (framesRun == framesToRun) quit = true;
         if (!play.running()) break;
         if (Match* m = play.live()) m->engine().input().setScreenSize(OutputSize(sdl.renderer));
         float extraUnits = static_cast<float>(pending * sf::Clock::kUnitsPerSecond);
@@ -225,6 +236,15 @@ int RunWindow(const Options& o) {
         }
     }
     input.reset();
+    if (framesToRun >= 0 && play.running()) {
+        // A scripted window run ends like a headless one: with the state of the game.
+        sf::World& w = play.shown().world();
+        nlohmann::ordered_json state;
+        state["tick"] = w.clock().tickCount;
+        state["fighters"] = FightersJson(w);
+        state["scene"] = w.activeSceneName();
+        std::printf("%s\n", state.dump().c_str());
+    }
     if (!play.finish(error)) {
         std::fprintf(stderr, "stickfray: %s\n", error.c_str());
         return 1;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "AppRun.hpp"
+#include "TempFolder.hpp"
 #include "app/ScriptInput.hpp"
 
 namespace game::test {
@@ -31,6 +32,9 @@ TEST(ScriptInput, DamagedLinesAreRefusedWithTheirNumber) {
         {"a touch far off the screen",
          R"({"tick":1,"touch":{"id":1,"phase":"began","x":1e30,"y":1}})", "million pixels"},
         {"two things in a line", R"({"tick":1,"left":null,"right":null})", "exactly one"},
+        {"keyed by tick and frame", R"({"tick":1,"frame":1,"left":null})", "one of them"},
+        {"keyed by neither", R"({"left":null})", "one of them"},
+        {"a negative frame", R"({"frame":-1,"left":null})", "\"frame\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,17 +63,15 @@ TEST(ScriptInput, TheLargestTouchIdStaysApartFromTheDevicesFingers) {
 }
 
 TEST(ScriptInput, AFileThatIsNotARegularFileEndsTheRunWithCodeTwo) {
-    std::string fifo = testing::TempDir() + "script.fifo";
-    std::remove(fifo.c_str());
+    sf::test::TempFolder dir("script");
+    std::string fifo = dir.file("script.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     AppRun r = RunApp({"--headless", "--ticks", "5", "--input", fifo});
     EXPECT_EQ(r.code, 2);
-    std::remove(fifo.c_str());
-    std::string bad = testing::TempDir() + "script.jsonl";
+    std::string bad = dir.file("script.jsonl");
     std::ofstream(bad) << R"({"tick":1,"left":[1e400,0]})"
                        << "\n";
     EXPECT_EQ(RunApp({"--headless", "--ticks", "5", "--input", bad}).code, 2);
-    std::remove(bad.c_str());
 }
 
 }  // namespace
