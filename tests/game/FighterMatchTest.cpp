@@ -128,5 +128,32 @@ TEST(FighterInMatch, HoldingDownRaisesTheShieldOrDives) {
     }
 }
 
+// A dive whose end throws both legs to one side (the hip limits snap back from -90..90 to
+// -50..50 while the torso rights itself) must not leave the fighter crouched for good: the legs'
+// turning carries a leg back under the loaded body. These dives did at a slower turning rate.
+TEST(FighterInMatch, StandsUpAgainAfterADiveThatThrowsBothLegsToOneSide) {
+    struct Dive {
+        float x;
+        int start, hold;
+    } dives[] = {{-5 / 6.0f, 150, 50}, {0, 180, 90}, {1 / 6.0f, 100, 70}, {1, 180, 130}};
+    for (const Dive& d : dives) {
+        SCOPED_TRACE(testing::Message()
+                     << "stick " << d.x << " at " << d.start << " for " << d.hold);
+        Arena a;
+        a.ticks(d.start);
+        a.stick(Vec2{d.x, -1});
+        a.ticks(d.hold);
+        a.stick(std::nullopt);
+        int standing = 0, t = 0;
+        for (; t < 300 && standing < 20; ++t) {
+            a.ticks(1);
+            float h1 = a.blue->jambesJ1->jointAngle(), h2 = a.blue->jambesJ2->jointAngle();
+            bool apart = (h1 < -25 && h2 > 25) || (h1 > 25 && h2 < -25);
+            standing = apart && Arena::Standing(a.pose()) ? standing + 1 : 0;
+        }
+        EXPECT_EQ(standing, 20) << "still down " << t << " ticks after the dive";
+    }
+}
+
 }  // namespace
 }  // namespace game::test
