@@ -9,6 +9,8 @@
 #include "engine/assets/Builder.hpp"
 #include "engine/assets/Json.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/Files.hpp"
+#include "engine/render/ArtCache.hpp"
 
 namespace fs = std::filesystem;
 
@@ -208,9 +210,58 @@ void AssetLibrary::loadProject() {
     }
 }
 
+namespace {
+
+// Art files larger than this are not looked up in the art cache (the usual read still
+// applies its own limit).
+constexpr size_t kMaxArtCacheBytes = size_t(64) << 20;
+
+// Art read from the art cache, kept for the other engines of the process (by file, with
+// the bytes it was made from).
+struct SharedArt {
+    std::string bytes;
+    std::shared_ptr<const std::vector<ArtPtr>> art;
+};
+std::mutex gArtMutex;
+std::map<std::string, SharedArt> gArt;
+
+}  // namespace
+
 void AssetLibrary::loadArt() {
+    const ArtCache cache(ArtCache::DefaultDir());
     for (const std::string& full : JsonFilesIn((fs::path(root_) / "art").string())) {
         std::string rel = Relative(full, root_);
+        Where w{rel, "", ""};
+        // Art read before (this process or an earlier one) needs no parse of its file.
+        std::string bytes;
+        std::vector<Art> stored;
+        std::string why;
+        if (cache.enabled() &&
+            ReadOutsideFile(full, kMaxArtCacheBytes, bytes, why) != FileRead::Done)
+            bytes.clear();  // the file's own read below says what is wrong
+        std::shared_ptr<const std::vector<ArtPtr>> shared;
+        if (!bytes.empty()) {
+            std::lock_guard<std::mutex> lock(gArtMutex);
+            auto it = gArt.find(full);
+            if (it != gArt.end() && it->second.bytes == bytes) shared = it->second.art;
+        }
+        if (!shared && !bytes.empty() && cache.load(bytes, stored)) {
+            std::vector<std::shared_ptr<Art>> made;
+            for (Art& a : stored)
+                made.push_back(std::make_shared<Art>(std::move(a)));
+            TessellateAll(made);
+            auto list = std::make_shared<std::vector<ArtPtr>>(made.begin(), made.end());
+            std::lock_guard<std::mutex> lock(gArtMutex);
+            gArt[full] = {bytes, list};
+            shared = list;
+        }
+        if (shared) {
+            for (const ArtPtr& a : *shared) {
+                if (art_.count(a->name)) w.with("art." + a->name).fail("art name used twice");
+                art_[a->name] = a;
+            }
+            continue;
+        }
         const Doc& d = doc(rel);
         std::shared_ptr<std::map<std::string, ArtPtr>> built;
         {
@@ -218,7 +269,6 @@ void AssetLibrary::loadArt() {
             auto c = gFiles.find(full);
             if (c != gFiles.end() && c->second.doc.get() == &d) built = c->second.art;
         }
-        Where w{rel, "", ""};
         if (!built) {
             CheckKeys(d.json, {"format", "art"}, w);
             built = std::make_shared<std::map<std::string, ArtPtr>>();
@@ -232,6 +282,12 @@ void AssetLibrary::loadArt() {
             std::lock_guard<std::mutex> lock(gFilesMutex);
             auto c = gFiles.find(full);
             if (c != gFiles.end() && c->second.doc.get() == &d) c->second.art = built;
+        }
+        if (!bytes.empty()) {
+            std::vector<const Art*> all;
+            for (auto& [name, a] : *built)
+                all.push_back(a.get());
+            cache.store(bytes, all);
         }
         for (auto& [name, a] : *built) {
             if (art_.count(name)) w.with("art." + name).fail("art name used twice");

@@ -1,8 +1,10 @@
 #include "engine/render/Art.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
+#include <thread>
 
 #include "engine/core/Log.hpp"
 #include "engine/render/MeshBuilder.hpp"
@@ -253,6 +255,23 @@ Mesh BuildMesh(const Art& art, int divisor, const Mesh* full) {
 void Tessellate(Art& art) {
     art.mesh = BuildMesh(art, 1, nullptr);
     art.coarser = art.mesh.chordError > 0 ? std::make_shared<Art::Coarser>() : nullptr;
+}
+
+void TessellateAll(const std::vector<std::shared_ptr<Art>>& art) {
+    // Each piece of art is its own work; a start spends most of its time here.
+    const size_t threads =
+        std::min<size_t>({art.size() / 16 + 1, std::thread::hardware_concurrency(), 4});
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < art.size();)
+            Tessellate(*art[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& h : helpers)
+        h.join();
 }
 
 const Mesh& Art::meshFor(float pixelsPerUnit) const {

@@ -84,6 +84,8 @@ struct Art {
 
 // Builds the meshes of `art` from its primitives (called once when art is loaded).
 void Tessellate(Art& art);
+// The same for many pieces of art, on a few threads.
+void TessellateAll(const std::vector<std::shared_ptr<Art>>& art);
 
 using ArtPtr = std::shared_ptr<const Art>;
 

@@ -21,13 +21,10 @@ void MeshBuilder::endPart() {
     part_.indexCount = static_cast<int>(mesh_.indices.size()) - part_.firstIndex;
     part_.outlineCount = static_cast<int>(mesh_.outlines.size()) - part_.firstOutline;
     part_.vertexCount = static_cast<int>(mesh_.vertices.size()) - part_.firstVertex;
+    // A part's triangles use its own vertices only.
     part_.opaque = part_.indexCount > 0;
-    for (int i = part_.firstIndex; i < part_.firstIndex + part_.indexCount; ++i) {
-        int v = mesh_.indices[static_cast<size_t>(i)];
-        if (v < 0 || v >= static_cast<int>(mesh_.vertices.size()) ||
-            !(mesh_.vertices[static_cast<size_t>(v)].color.a >= 1))
-            part_.opaque = false;
-    }
+    for (int v = part_.firstVertex; v < part_.firstVertex + part_.vertexCount; ++v)
+        if (!(mesh_.vertices[static_cast<size_t>(v)].color.a >= 1)) part_.opaque = false;
     if (part_.indexCount > 0 || part_.outlineCount > 0) mesh_.parts.push_back(part_);
     prim_ = nullptr;
 }
