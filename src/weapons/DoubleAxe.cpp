@@ -39,10 +39,8 @@ void DoubleAxe::startWeapon() {
     setKnockBack(1035, 1.1f);
     // The push fields act on the other side: the one around the head throws back its weapons,
     // the wind and the punch its body.
-    const bool red = PlayerOneOrTwo;
-    const uint32_t weapons = red ? layer::Bit(layer::kBlueWeapon) | layer::Bit(layer::kBlueSpecial)
-                                 : layer::Bit(layer::kRedWeapon) | layer::Bit(layer::kRedSpecial);
-    const uint32_t body = layer::Bit(red ? layer::kBlueBody : layer::kRedBody);
+    const uint32_t weapons = otherWeaponsMask();
+    const uint32_t body = otherBodyMask();
     if (RadialField* f = KnockBack.get()) f->layerMask = weapons;
     if (AreaField* f = WindParam.get()) f->layerMask = body | weapons;
     if (GameObject* p = axePunch.get())

@@ -20,10 +20,7 @@ void fouet::startWeapon() {
     if (nbFilCoin < 4) nbFilCoin = 4;
     setKnockBack(1030, 1.26f);
     // The push field around the tip throws back the other side's weapons.
-    if (RadialField* f = KnockBack.get())
-        f->layerMask = PlayerOneOrTwo
-                           ? layer::Bit(layer::kBlueWeapon) | layer::Bit(layer::kBlueSpecial)
-                           : layer::Bit(layer::kRedWeapon) | layer::Bit(layer::kRedSpecial);
+    if (RadialField* f = KnockBack.get()) f->layerMask = otherWeaponsMask();
     if (GameObject* y = YOYO.get()) TrailYOYO = y->get<ParticleEmitter>();
     if (Collider* z = CrackZone.get()) z->setEnabled(false);
     if (CollisionWeapon* c = tipHits()) heldDamage_ = c->DAMAGE;

@@ -1,5 +1,6 @@
 #include "weapons/WeaponBase.hpp"
 
+#include "combat/CharHP.hpp"
 #include "engine/core/World.hpp"
 #include "state/Catalogue.hpp"
 #include "state/LayersAndTags.hpp"
@@ -11,13 +12,15 @@ void WeaponBase::OnStart() {
         if (GameObject* o = Find("SoundEffect")) source = o->get<SoundPlayer>();
     gManag = SkinChoose = GameManager::instance(world());
     Manager = gManag ? &gManag->gameObject() : nullptr;
-    if (PlayerOneOrTwo) {
-        if (GameObject* b = Find("bout2")) DirPlayer = b->get<PlayerDirection>();
-    } else if (GameObject* root = gameObject().root()) {
-        // The blue fighter's own controller: lets a computer-played blue fighter use it.
-        auto found = root->getInChildren<PlayerDirection>(true);
+    // The weapon's own fighter's controller (the red duel fighter's is "bout2"): a survival
+    // opponent's weapon follows its own computer, never a human's stick, and a computer-played
+    // blue fighter's weapon its computer.
+    if (CharHP* fighter = gameObject().getInParent<CharHP>()) {
+        auto found = fighter->gameObject().getInChildren<PlayerDirection>(true);
         if (!found.empty()) DirPlayer = found.front();
     }
+    if (!DirPlayer && PlayerOneOrTwo)
+        if (GameObject* b = Find("bout2")) DirPlayer = b->get<PlayerDirection>();
     if (!rb) rb = gameObject().get<RigidBody>();
     startWeapon();
 }
@@ -120,6 +123,25 @@ void WeaponBase::setAttack(int state) {
     for (auto* list : {&PiedScriptDesactive, &CorpsScriptDesactive, &JambeScriptDesactive})
         for (auto& r : *list)
             if (Behaviour* b = r.get()) b->setEnabled(state == 1);
+}
+
+namespace {
+bool OnRedLayers(int l, bool fallback) {
+    if (l == layer::kRedWeapon || l == layer::kRedSpecial || l == layer::kRedBody) return true;
+    if (l == layer::kBlueWeapon || l == layer::kBlueSpecial || l == layer::kBlueBody) return false;
+    return fallback;
+}
+}  // namespace
+
+uint32_t WeaponBase::otherBodyMask() const {
+    bool red = OnRedLayers(gameObject().layer(), PlayerOneOrTwo);
+    return layer::Bit(red ? layer::kBlueBody : layer::kRedBody);
+}
+
+uint32_t WeaponBase::otherWeaponsMask() const {
+    return OnRedLayers(gameObject().layer(), PlayerOneOrTwo)
+               ? layer::Bit(layer::kBlueWeapon) | layer::Bit(layer::kBlueSpecial)
+               : layer::Bit(layer::kRedWeapon) | layer::Bit(layer::kRedSpecial);
 }
 
 float WeaponBase::hitDamage(float withBars) const {

@@ -150,6 +150,11 @@ class WeaponBase : public Behaviour {
     void armAndRelease();
     void release();
     Color sideColor(float g) const { return isBlue ? Color(0, g, 1, 1) : Color(1, g, 0, 1); }
+    // The other side's body and weapon layers (ordinary and special), as masks for push
+    // fields. Read from the weapon's own layer: in two-player survival the second partner's
+    // weapon is on the blue layers, and its other side is the opponents'.
+    uint32_t otherBodyMask() const;
+    uint32_t otherWeaponsMask() const;
     void tintMarker(const Color& c) {
         if (Sprite* s = marker.get()) s->color = c;
     }

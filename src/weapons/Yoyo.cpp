@@ -14,11 +14,8 @@ void Yoyo::startWeapon() {
     setKnockBack(1030, 1.26f);
     // The push field around the ball throws back the other fighter's weapon (a parry glances
     // off); the blast pushes the other fighter's body. Neither touches the own side.
-    const uint32_t weapons = PlayerOneOrTwo
-                                 ? layer::Bit(layer::kBlueWeapon) | layer::Bit(layer::kBlueSpecial)
-                                 : layer::Bit(layer::kRedWeapon) | layer::Bit(layer::kRedSpecial);
-    if (RadialField* f = KnockBack.get()) f->layerMask = weapons;
-    const uint32_t body = layer::Bit(PlayerOneOrTwo ? layer::kBlueBody : layer::kRedBody);
+    if (RadialField* f = KnockBack.get()) f->layerMask = otherWeaponsMask();
+    const uint32_t body = otherBodyMask();
     if (GameObject* c = ExplosionYoyoCollider.get())
         for (RadialField* f : c->getInChildren<RadialField>(true))
             f->layerMask = body;

@@ -18,7 +18,9 @@
 #include "fighter/PlayerDirection.hpp"
 #include "match/SurvivalManage.hpp"
 #include "state/GameEvents.hpp"
+#include "state/LayersAndTags.hpp"
 #include "state/ScoreText.hpp"
+#include "weapons/Yoyo.hpp"
 
 namespace game::test {
 namespace {
@@ -26,9 +28,10 @@ namespace {
 // The match scene loaded for a survival run, as the menu's "Go" leaves it.
 struct SurvivalGame : MenuGame {
     explicit SurvivalGame(bool partners = false, int arena = -1, const std::string& dataDir = "",
-                          bool survival = true)
+                          bool survival = true, int secondWeapon = 0)
         : MenuGame(1, dataDir) {
         GameManager* gm = state();
+        if (secondWeapon) gm->weaponR = secondWeapon;
         gm->Survival = survival;
         gm->OnePlayer = !partners;
         gm->TwoPlayerSurvival = survival && partners;
@@ -110,6 +113,44 @@ TEST(SurvivalRun, PartnersShareTheBlueLayersAndTheOpponentsKeepTheRed) {
         EXPECT_NE(o->layer(), 11) << o->path();
         EXPECT_NE(o->layer(), 12) << o->path();
     });
+}
+
+// Every weapon follows its own fighter: an opponent's its computer, never a human's stick; the
+// second partner's push fields act on the opponents' layers, not on the first partner's.
+TEST(SurvivalRun, WeaponsFollowTheirOwnFighterAndPushTheOtherSide) {
+    for (bool partners : {false, true}) {
+        SCOPED_TRACE(partners ? "partners" : "alone");
+        SurvivalGame r(partners, -1, "", true, 6);  // the second partner holds the flail
+        GameEvents& events = GameEvents::Listen(r.world());
+        r.ticks(10);
+        std::vector<UnitLife*> opponents = r.world().findAll<UnitLife>(true);
+        ASSERT_FALSE(opponents.empty());
+        for (UnitLife* u : opponents)
+            for (WeaponBase* w : u->gameObject().getInChildren<WeaponBase>(true))
+                EXPECT_EQ(w->DirPlayer.get(), u->AiDir.get()) << w->gameObject().path();
+        // The humans push their sticks and let go once the swords' gauges are full; only
+        // their own weapons fire.
+        r.ticks(300);
+        for (int side : {0, 1})
+            r.input().setScriptStick(side, sf::Vec2{1, 0});
+        r.ticks(20);
+        for (int side : {0, 1})
+            r.input().setScriptStick(side, std::nullopt);
+        r.ticks(2);
+        int powers[2] = {0, 0};
+        events.drain([&](const GameEvent& e) {
+            if (e.kind == EventKind::Power) ++powers[e.side == EventSide::Red ? 1 : 0];
+        });
+        EXPECT_EQ(powers[0], 1);
+        EXPECT_EQ(powers[1], partners ? 1 : 0);
+        if (!partners) continue;
+        auto* flail = r.find("Perso 2")->getInChildren<Yoyo>(false).front();
+        const uint32_t opponentWeapons = layer::Bit(12) | layer::Bit(19);
+        EXPECT_EQ(flail->KnockBack->layerMask, opponentWeapons);
+        for (sf::RadialField* f :
+             flail->ExplosionYoyoCollider->getInChildren<sf::RadialField>(true))
+            EXPECT_EQ(f->layerMask, layer::Bit(11));
+    }
 }
 
 // The scripted attacker: every opponent that has stood in the course for a second is struck
