@@ -77,6 +77,9 @@ void grappin::LanceGrappin() {
     }
     setRope(false);
     ShowPart(GrabStatic.get(), false);
+    // Every flight on the side's weapon layer, as the first one: the special layer it takes in
+    // the hand meets no loose object (mines, falling blocks) and no gadget.
+    gameObject().setLayer(layer::WeaponOf(gameObject().layer()));
     if (GameObject* shot = GrabShoot.get()) {
         if (auto* body = shot->get<RigidBody>()) body->setConstraints(Constraints::FreezeRotation);
         ShowPart(shot, true);

@@ -625,6 +625,26 @@ TEST(Grapple, CatchesOnSurfacesWeaponsAndFightersButNotOnRoundEndZones) {
     }
 }
 
+// In the hand the hook sits on the special layer, which meets no loose object (mines, falling
+// blocks): a flight after the first must still catch on a block in its way.
+TEST(Grapple, EveryFlightCatchesOnALooseBlockInItsWay) {
+    GrappleRig rig;
+    rig.release(*rig.hook, {0, 1});  // a first flight that catches nothing
+    rig.ticks(70);
+    ASSERT_FALSE(rig.out());
+    ASSERT_EQ(rig.hook->owner()->layer(), 18);
+    sf::GameObject* block = rig.object("Block", {5, 3.1f});
+    block->setLayer(0);
+    block->tag = "sol";
+    rig.world().addComponent<sf::RigidBody>(block)->setType(sf::BodyType::Static);
+    rig.world().addComponent<sf::BoxCollider>(block)->setSize({0.4f, 6});
+    rig.release(*rig.hook, {1, 0});
+    for (int t = 0; t < 40 && !rig.hook->Contact; ++t)
+        rig.ticks(1);
+    EXPECT_TRUE(rig.hook->Contact);
+    EXPECT_LT(rig.body()->position().x, 5);
+}
+
 TEST(Grapple, ACaughtHookHaulsTheHandUntilTheyMeet) {
     GrappleRig rig;
     auto* hand = rig.hand->get<sf::RigidBody>();
