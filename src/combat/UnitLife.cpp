@@ -38,8 +38,12 @@ void UnitLife::collectParts() {
     partsCollected_ = true;
     for (Sprite* s : gameObject().getInChildren<Sprite>(true))
         sprites_.push_back(s);
-    for (RigidBody* b : gameObject().getInChildren<RigidBody>(true))
+    for (RigidBody* b : gameObject().getInChildren<RigidBody>(true)) {
         bodies_.push_back(b);
+        constraints_.push_back(b->constraints());
+    }
+    for (Collider* c : gameObject().getInChildren<Collider>(true))
+        colliders_.push_back({c, c->enabled()});
 }
 
 void UnitLife::OnStart() {
@@ -109,9 +113,13 @@ void UnitLife::OnRevive() {
         float dr = r.rangeFloat(-d, d), dg = r.rangeFloat(-d, d), db = r.rangeFloat(-d, d);
         s->color = {base.r + dr, base.g + dg, base.b + db, 1};
     }
-    for (Ref<RigidBody>& ref : bodies_)
-        if (RigidBody* b = ref.get())
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (RigidBody* b = bodies_[i].get()) {
             b->gameObject().setLayer(IsWeapon(*b) ? layer::kRedWeapon : layer::kRedBody);
+            b->setConstraints(constraints_[i]);
+        }
+    for (ColliderState& c : colliders_)
+        if (Collider* col = c.collider.get()) col->setEnabled(c.enabled);
 
     if (NumDeath < 30 && NumDeath % 4 == 0) {
         for (Ref<RigidBody>& ref : bodies_) {

@@ -50,6 +50,14 @@ class UnitLife : public Behaviour {
     // Cached once: the tree does not change, and deaths must not allocate.
     std::vector<Ref<Sprite>> sprites_;
     std::vector<Ref<RigidBody>> bodies_;
+    // As authored, given back at each revival: a hazard may have switched the colliders off or
+    // frozen the bodies (an electric field drops a figure through the ground).
+    std::vector<Constraints> constraints_;  // one per body
+    struct ColliderState {
+        Ref<Collider> collider;
+        bool enabled;
+    };
+    std::vector<ColliderState> colliders_;
     bool partsCollected_ = false;
 };
 

@@ -1,6 +1,8 @@
 // Survival opponents: death, score, revival with more life, a new tint and new proportions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameFixture.hpp"
 #include "combat/Barre.hpp"
 #include "combat/UnitLife.hpp"
@@ -8,6 +10,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"
 #include "fighter/Joystick.hpp"
+#include "hazards/Electricity.hpp"
 
 namespace game::test {
 namespace {
@@ -186,6 +189,34 @@ TEST(UnitLife, LifeGrowsToJustAbove03AndProportionsChangeEveryFourthDeathUntil28
     // 0.2 + 0.005 per revival while below 0.3: it stops one step past 0.3.
     EXPECT_NEAR(rig.life->MaxHp, 0.305f, 1e-4f);
     EXPECT_NEAR(rig.hp()->Hp, 0.305f, 1e-4f);
+}
+
+// An electric field drops the whole figure through the ground (no colliders, rotations frozen)
+// and the fall kills it; revived, it must come back able to stand and be struck.
+TEST(UnitLife, AnOpponentDroppedByAnElectricFieldComesBackWhole) {
+    OpponentRig rig;
+    auto* field = rig.world().addBehaviour<electricity>(rig.object("Champ"));
+    rig.ticks(1);
+    sf::Overlap touch;
+    touch.other = rig.opponent->findChild("Jambe");
+    std::vector<sf::Collider*> colliders = rig.opponent->getInChildren<sf::Collider>(true);
+    std::vector<bool> authored;
+    for (sf::Collider* c : colliders)
+        authored.push_back(c->enabled());
+    ASSERT_GE(std::count(authored.begin(), authored.end(), true), 12);
+    field->OverlapBegin(touch);
+    for (sf::Collider* c : colliders)
+        ASSERT_FALSE(c->enabled()) << c->gameObject().path();
+    rig.hp()->Hp = 0;  // the fall
+    rig.frames(1);
+    rig.ticks(101);
+    ASSERT_FALSE(rig.opponent->activeSelf());
+    rig.life->Revive();
+    rig.frames(1);
+    for (size_t i = 0; i < colliders.size(); ++i)
+        EXPECT_EQ(colliders[i]->enabled(), authored[i]) << colliders[i]->gameObject().path();
+    for (sf::RigidBody* b : rig.opponent->getInChildren<sf::RigidBody>(true))
+        EXPECT_EQ(b->constraints(), sf::Constraints::None) << b->gameObject().path();
 }
 
 TEST(UnitLife, WithoutTheFirstBarADeathScoresNothing) {
