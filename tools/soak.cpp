@@ -230,6 +230,9 @@ bool PlayMatch(const app::MatchConfig& c, int rounds, int64_t limit, Tally& t, E
             started = now;
             startTick = w.clock().tickCount;
         } else if (w.clock().tickCount - startTick > limit) {
+            // Which match, so that it can be played again and watched.
+            std::fprintf(stderr, "time limit: round %d of %s\n", played + 1,
+                         c.toJson().dump().c_str());
             for (Ends* e : {static_cast<Ends*>(&t), &arena}) {
                 ++e->rounds;
                 ++e->byTime;
