@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/DataCheckRun.hpp"
@@ -14,6 +15,7 @@
 #include "app/Report.hpp"
 #include "app/WindowPlay.hpp"
 #include "engine/Engine.hpp"
+#include "engine/assets/Assets.hpp"
 #include "engine/audio/SdlAudioDevice.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/ControllerMappings.hpp"
@@ -129,6 +131,20 @@ int RunWindow(const Options& o) {
             initialised ? "" : " (", initialised ? "" : SDL_GetError(), initialised ? "" : ")");
         return 1;
     }
+    // The game's art is read, and its meshes made, while the window and its renderer are set
+    // up; the match's engine then finds it ready (a broken file is reported by that engine).
+    std::thread warm([dir = assets.dir] {
+        try {
+            sf::AssetLibrary library(dir);
+        } catch (const sf::AssetError&) {
+        }
+    });
+    struct Join {
+        std::thread& t;
+        ~Join() {
+            if (t.joinable()) t.join();
+        }
+    } joinWarm{warm};
     sdl.window =
         SDL_CreateWindow("Stickfray", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                          o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -169,6 +185,7 @@ int RunWindow(const Options& o) {
     WindowPlay play(o, platform, seed);
     std::string error;
     int code = 0;
+    if (warm.joinable()) warm.join();
     if (!play.begin(error, code)) {
         std::fprintf(stderr, "stickfray: %s\n", error.c_str());
         return code;

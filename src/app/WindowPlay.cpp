@@ -52,12 +52,7 @@ bool WindowPlay::startLive(MatchConfig config, bool logFailure) {
     attract_ = config.mode == Mode::Demo;
     // The attract mode ends at any key, R included: it needs no recording.
     live_->setRecording(!attract_ || !options_.recordFile.empty());
-    if (!attract_) {
-        std::string error;
-        int code = 0;
-        lastRound_ = Match::Follow(live_->recorder().file(), platform_(true), error, code);
-        if (!lastRound_) sf::LogError("the last round cannot be kept for watching: " + error);
-    }
+    followerFailed_ = false;
     return true;
 }
 
@@ -68,10 +63,23 @@ size_t WindowPlay::keptFrames() const {
 }
 
 void WindowPlay::followLive() {
-    if (!live_ || !lastRound_) return;
+    if (!live_ || attract_) return;
+    const std::vector<int64_t>& starts = live_->recorder().roundStarts();
+    if (!lastRound_) {
+        // Made when the first round starts (a scene load, a pause anyway), not at the start
+        // of the game: it plays the recording from its beginning, all of which is kept.
+        if (starts.empty() || followerFailed_) return;
+        std::string error;
+        int code = 0;
+        lastRound_ = Match::Follow(live_->recorder().file(), platform_(true), error, code);
+        if (!lastRound_) {
+            sf::LogError("the last round cannot be kept for watching: " + error);
+            followerFailed_ = true;
+            return;
+        }
+    }
     // The follower waits at the start of the round that ended last (of the match's first
     // round while it is being played).
-    const std::vector<int64_t>& starts = live_->recorder().roundStarts();
     int64_t target = starts.empty()       ? 0
                      : starts.size() >= 2 ? starts[starts.size() - 2]
                                           : starts[0];

@@ -71,6 +71,7 @@ class WindowPlay {
     std::unique_ptr<Match> lastRound_;
     std::unique_ptr<Match> watch_;
     bool watchFollows_ = false;  // the watched replay is the follower, which goes on after
+    bool followerFailed_ = false;
     bool attract_ = false;
     bool watchingFile_ = false;  // the replay is the --replay file: a live match follows
     int64_t watchFrom_ = 0;      // frames caught up on before the replay shows
