@@ -151,8 +151,11 @@ void barre::processEnd() {
         GameObject* banner = EndMessage.get();
         Sprite* bs = banner ? banner->get<Sprite>() : nullptr;
         if (bs && !bs->enabled) {
-            for (LethalZone* z : w.findAll<LethalZone>(true))
-                z->disableColliders();
+            w.forEachObject([](GameObject* o) {  // every zone, without a list
+                if (o->destroyed()) return;
+                for (auto& c : o->components())
+                    if (auto* z = dynamic_cast<LethalZone*>(c.get())) z->disableColliders();
+            });
             bs->enabled = true;
             GameObject* head = w.find(playerOne ? "Tete" : "Tete (3)");
             Sprite* hs = head ? head->get<Sprite>() : nullptr;

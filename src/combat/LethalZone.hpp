@@ -1,8 +1,6 @@
 // Base of the arena's lethal zones: a round end switches every zone's colliders off.
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Behaviour.hpp"
 #include "engine/physics/Physics.hpp"
 
@@ -15,10 +13,8 @@ class LethalZone : public Behaviour {
     // This zone ended the round.
     virtual bool endedRound() const { return false; }
     void disableColliders() {
-        std::vector<Collider*> cols;
-        gameObject().getAll(cols);
-        for (Collider* c : cols)
-            c->setEnabled(false);
+        for (auto& c : gameObject().components())
+            if (auto* col = dynamic_cast<Collider*>(c.get())) col->setEnabled(false);
     }
 };
 

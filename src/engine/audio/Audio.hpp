@@ -89,6 +89,7 @@ class AudioDevice {
 // Plays nothing; keeps a record of what was played, for tests and headless runs.
 class NullAudioDevice : public AudioDevice {
   public:
+    NullAudioDevice();
     struct Played {
         std::string clip;
         float volume;

@@ -6,6 +6,12 @@
 
 namespace sf {
 
+NullAudioDevice::NullAudioDevice() {
+    // Room enough that playing never allocates.
+    played.reserve(kPlayedKept);
+    voices_.reserve(64);
+}
+
 uint32_t NullAudioDevice::upload(const std::string& name, std::vector<int16_t> samples) {
     names_.push_back(name);
     lengths_.push_back(samples.size());

@@ -97,6 +97,10 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings
     b2BodyDef ground;
     ground_ = b2world_->CreateBody(&ground);
     events_.reserve(256);
+    // Room enough that play never grows them.
+    scratchBodies_.reserve(64);
+    scratchColliders_.reserve(16);
+    fields_.reserve(32);
     delivering_.reserve(256);
     stays_.reserve(64);
 }
