@@ -11,6 +11,7 @@ void cameraDualJoystick::OnStart() {
     if (Camera* c = cam.get()) c->viewSize = tailleCamera;
     SmouthCamera = tailleCamera;
     SkinChoose = GameManager::instance(world());
+    start_ = gameObject().position().xy();
 }
 
 void cameraDualJoystick::FrameTick() {
@@ -38,7 +39,7 @@ void cameraDualJoystick::FrameTick() {
         size = 11.69f + (d - 16.9f) / 5;
     } else {
         target = (j1 + j2) / 2;
-        size = 11.69f + (d - 16.9f) / 4;
+        size = DuelViewSize(d);
     }
     xpos = (delay + target.x - c.x) * gx;
     ypos = (target.y - c.y) * gy;

@@ -20,6 +20,14 @@ class cameraDualJoystick : public Behaviour {
     void OnStart() override;
     void FrameTick() override;
     static void Describe(TypeBuilder<cameraDualJoystick>& t);
+    // The view size of a two-player duel whose fighters are `distance` apart (the widest of
+    // the modes: one player and two-player survival grow more slowly).
+    static float DuelViewSize(float distance) { return 11.69f + (distance - 16.9f) / 4; }
+    // Where the camera stood at start (the fighters at their marks).
+    Vec2 startPosition() const { return start_; }
+
+  private:
+    Vec2 start_;
 };
 
 class camerafollow : public Behaviour {

@@ -65,7 +65,7 @@ void GameBegin::buildArena(const ArenaRow& row) {
         sky->startColor = row.skyStart.withAlpha(1);
         sky->endColor = row.skyEnd.withAlpha(1);
     }
-    if (row.arena) world().instantiate(row.arena.name);
+    if (row.arena) arena_ = world().instantiate(row.arena.name);
     if (!row.clouds)
         if (GameObject* n = NuageSystem.get()) n->setActive(false);
     if (row.fullMoon)

@@ -36,6 +36,8 @@ class GameBegin : public Behaviour {
     void OnStart() override;
     void PhysicsTick() override;
     static void Describe(TypeBuilder<GameBegin>& t);
+    // The arena this load of the scene built (null before the start hook, or for none).
+    GameObject* arena() const { return arena_.get(); }
 
   private:
     void chooseArena();
@@ -44,6 +46,8 @@ class GameBegin : public Behaviour {
     void moveSurvivalLayers();
     void applyOutline(bool on, const Color& color, GameObject* fighter);
     bool drawable(const ArenaRow& row, bool bars, bool anyBuilt) const;
+
+    Ref<GameObject> arena_;
 };
 
 }  // namespace game

@@ -1,10 +1,14 @@
 #include "match/Register.hpp"
 
 #include "match/Endgame.hpp"
+#include "match/FloorFill.hpp"
 #include "match/GameBegin.hpp"
 #include "match/InGameManag.hpp"
+#include "match/InputHint.hpp"
 #include "match/RemoveQuitButton.hpp"
 #include "match/RoundGo.hpp"
+#include "match/SkyBand.hpp"
+#include "match/SkyFloor.hpp"
 #include "match/SurvivalManage.hpp"
 #include "match/WeaponChoose.hpp"
 
@@ -18,6 +22,10 @@ void RegisterMatchTypes(TypeRegistry& r) {
     r.add<inGameManag>("inGameManag");
     r.add<removeQuitButton>("removeQuitButton");
     r.add<SurvivalManage>("SurvivalManage");
+    r.add<SkyBand>("SkyBand");
+    r.add<SkyFloor>("SkyFloor");
+    r.add<FloorFill>("FloorFill");
+    r.add<InputHint>("InputHint");
 }
 
 }  // namespace game

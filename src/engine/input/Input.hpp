@@ -42,6 +42,10 @@ enum class Key : uint8_t {
     Count
 };
 
+// The kind of device a player last pressed something on (the interface shows key hints only
+// to players who use keys or a controller).
+enum class InputDevice : uint8_t { None, Touch, Mouse, Keyboard, Controller };
+
 class Input {
   public:
     static constexpr int kMaxFingers = 16;
@@ -60,6 +64,8 @@ class Input {
     // The app lost the focus or went to the background since the previous frame (a match
     // pauses, the settings are saved).
     bool suspended() const { return suspendedFrame_; }
+    // What the player pressed last: a touch, the mouse, a key or a controller (None until then).
+    InputDevice lastDevice() const { return lastDevice_; }
 
     // --- what the platform feeds ---
     // Sizes that are not positive and finite are ignored.
@@ -77,6 +83,8 @@ class Input {
     // Sticks longer than 1 are shortened to 1; a side other than 0 or 1 is ignored.
     void setControllerStick(int side, std::optional<Vec2> v);
     void setScriptStick(int side, std::optional<Vec2> v);
+    // The platform says which kind of device a press came from.
+    void deviceUsed(InputDevice d) { lastDevice_ = d; }
 
     // The engine calls these at each frame start and each physics tick start.
     void beginFrame();
@@ -119,6 +127,7 @@ class Input {
     bool anyHeld_ = false;  // Key::Any held on its own (a key without a name of its own)
     std::optional<std::vector<Touch>> replayFrame_, replayTick_;
     bool suspendPending_ = false, suspendedFrame_ = false;
+    InputDevice lastDevice_ = InputDevice::None;
 };
 
 }  // namespace sf

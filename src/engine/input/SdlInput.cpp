@@ -88,6 +88,7 @@ bool SdlInput::handle(const SDL_Event& e) {
             } else {
                 return false;
             }
+            if (!ShapeStick(p->axes).isZero()) input_.deviceUsed(InputDevice::Controller);
             updateSticks();
             return true;
         }
@@ -98,6 +99,7 @@ bool SdlInput::handle(const SDL_Event& e) {
             bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             bool fresh = down && !p->buttons[e.cbutton.button];
             p->buttons[e.cbutton.button] = down;
+            if (fresh) input_.deviceUsed(InputDevice::Controller);
             updateSticks();
             syncKeys(fresh);
             return true;
@@ -130,6 +132,7 @@ bool SdlInput::onMouse(const SDL_Event& e) {
     Vec2 at = toNormalised(e.button.x, e.button.y);
     if (e.type == SDL_MOUSEBUTTONDOWN) {
         input_.fingerDown(kMouseKey, at);
+        input_.deviceUsed(InputDevice::Mouse);
         mouseDown_ = true;
     } else {
         input_.fingerUp(kMouseKey, at);
@@ -145,6 +148,7 @@ bool SdlInput::onFinger(const SDL_Event& e) {
     Vec2 at{t.x, t.y};
     if (e.type == SDL_FINGERDOWN) {
         input_.fingerDown(key, at);
+        input_.deviceUsed(InputDevice::Touch);
     } else if (e.type == SDL_FINGERMOTION) {
         input_.fingerMove(key, at);
     } else {
@@ -160,6 +164,7 @@ bool SdlInput::onKey(const SDL_Event& e) {
     bool down = e.type == SDL_KEYDOWN;
     bool fresh = down && !keysDown_[static_cast<size_t>(code)];
     keysDown_[static_cast<size_t>(code)] = down;
+    if (fresh) input_.deviceUsed(InputDevice::Keyboard);
     syncKeys(fresh);
     return true;
 }
