@@ -700,3 +700,38 @@ TEST_F(AssetsTest, RunTimeInstanceTakesParametersFromCode) {
 
 }  // namespace
 }  // namespace sf::test
+
+namespace sf::test {
+namespace {
+
+// A template is prepared once and built many times: each build's references lead to its own
+// objects, and those that leave it are looked for again in the world as it is now.
+TEST_F(AssetsTest, EachBuildOfAPreparedTemplateHasItsOwnReferences) {
+    write("templates/crate.json", R"({"format": 1, "root": {"name": "Crate",
+      "sprite": {"art": [{"type": "circle", "radius": 0.5}]},
+      "behaviours": [{"type": "AssetProbe", "target": "Lid", "list": ["@Anchor", "Lid#0", "."]}],
+      "children": [{"name": "Lid"}]}})");
+    write("scenes/first.json", R"({"format": 1, "objects": [{"name": "Anchor"}]})");
+    load("first");
+    GameObject* a = world->instantiate("crate");
+    world->destroy(world->find("Anchor"));
+    world->runFrame(5);
+    GameObject* anchor = world->createObject("Anchor");
+    GameObject* b = world->instantiate("crate");
+    ASSERT_TRUE(a && b);
+    for (GameObject* c : {a, b}) {
+        auto* p = c->get<AssetProbe>();
+        EXPECT_EQ(p->target.get(), c->findChild("Lid"));
+        ASSERT_EQ(p->list.size(), 3u);
+        EXPECT_EQ(p->list[1].get(), c->findChild("Lid"));
+        EXPECT_EQ(p->list[2].get(), c);
+    }
+    EXPECT_EQ(a->get<AssetProbe>()->list[0].get(), nullptr);  // the first anchor has gone
+    EXPECT_EQ(b->get<AssetProbe>()->list[0].get(), anchor);
+    // Art written in the template is made once, for every build.
+    EXPECT_EQ(a->get<Sprite>()->art, b->get<Sprite>()->art);
+    ASSERT_TRUE(a->get<Sprite>()->art);
+}
+
+}  // namespace
+}  // namespace sf::test

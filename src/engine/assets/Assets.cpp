@@ -86,6 +86,8 @@ SynthLayer ReadLayer(const Json& j, const Where& w) {
 }
 }  // namespace
 
+AssetLibrary::~AssetLibrary() = default;
+
 AssetLibrary::AssetLibrary(std::string root) : root_(std::move(root)) {
     RegisterEngineTypes(Types());
     Guard("project.json", [&] { loadProject(); });
@@ -115,11 +117,24 @@ struct CachedFile {
 };
 std::mutex gFilesMutex;
 std::map<std::string, CachedFile> gFiles;
+// Batches made by any library of the process, by folder and key; a library takes one when
+// every file it was made from is the very file that library reads.
+std::mutex gPreparedMutex;
+std::map<std::string, std::shared_ptr<const Prepared>> gPrepared;
 }  // namespace
 
 void AssetLibrary::ForgetCachedFiles() {
-    std::lock_guard<std::mutex> lock(gFilesMutex);
-    gFiles.clear();
+    {
+        std::lock_guard<std::mutex> lock(gFilesMutex);
+        gFiles.clear();
+    }
+    std::lock_guard<std::mutex> lock(gPreparedMutex);
+    gPrepared.clear();
+}
+
+std::shared_ptr<const AssetLibrary::Doc> AssetLibrary::docShared(const std::string& rel) const {
+    doc(rel);
+    return docs_.at(rel);
 }
 
 const AssetLibrary::Doc& AssetLibrary::doc(const std::string& rel) const {
@@ -455,6 +470,47 @@ int AssetLibrary::sceneIndexForName(const std::string& name) const {
     auto& s = project_.scenes;
     auto it = std::find(s.begin(), s.end(), name);
     return it == s.end() ? -1 : static_cast<int>(it - s.begin());
+}
+
+BuildScratch& AssetLibrary::scratch() {
+    if (!scratch_) scratch_ = std::make_unique<BuildScratch>();
+    return *scratch_;
+}
+
+std::shared_ptr<const Prepared> AssetLibrary::prepared(
+    const std::string& key, const std::function<std::shared_ptr<const Prepared>()>& make) {
+    auto own = prepared_.find(key);
+    if (own != prepared_.end()) return own->second;
+    std::string shared = root_ + '\n' + key;
+    std::shared_ptr<const Prepared> p;
+    {
+        std::lock_guard<std::mutex> lock(gPreparedMutex);
+        auto it = gPrepared.find(shared);
+        if (it != gPrepared.end()) p = it->second;
+    }
+    if (p)
+        for (const auto& [rel, d] : p->docs)
+            if (docShared(rel) != d) {
+                p = nullptr;
+                break;
+            }
+    if (!p) {
+        p = make();
+        std::lock_guard<std::mutex> lock(gPreparedMutex);
+        gPrepared[shared] = p;
+    }
+    prepared_[key] = p;
+    return p;
+}
+
+std::shared_ptr<const Prepared> AssetLibrary::preparedScene(const std::string& rel) {
+    return prepared("scene\n" + rel, [&] { return Builder::PrepareScene(*this, rel); });
+}
+
+std::shared_ptr<const Prepared> AssetLibrary::preparedTemplate(const std::string& name,
+                                                               const Json& params) {
+    return prepared("template\n" + name + "\n" + params.dump(),
+                    [&] { return Builder::PrepareTemplate(*this, name, params); });
 }
 
 void AssetLibrary::buildScene(World& world, Scene& scene, const std::string& name) {

@@ -4,8 +4,10 @@
 // the file, the object and the field.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@ class AssetError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+struct Prepared;
+struct BuildScratch;
+
 struct ProjectSettings {
     std::vector<std::string> scenes;         // build order: index 0 first
     std::vector<std::string> sortingLayers;  // draw order of sorting layers
@@ -37,6 +42,7 @@ class AssetLibrary : public SceneSource {
   public:
     // Reads project.json, every art file and the sound catalogue. Throws AssetError.
     explicit AssetLibrary(std::string root);
+    ~AssetLibrary() override;
 
     const std::string& root() const { return root_; }
     const ProjectSettings& project() const { return project_; }
@@ -94,6 +100,15 @@ class AssetLibrary : public SceneSource {
     // Parsed file contents, cached (json kept opaque to users of this header).
     struct Doc;
     const Doc& doc(const std::string& relPath) const;
+    std::shared_ptr<const Doc> docShared(const std::string& relPath) const;
+
+    // Scene files, and templates with their parameters, made ready to build: once per
+    // process (another library on the same unchanged files shares them), so that a round
+    // reload only creates objects and reads their fields. Throw AssetError.
+    std::shared_ptr<const Prepared> preparedScene(const std::string& relPath);
+    std::shared_ptr<const Prepared> preparedTemplate(const std::string& name,
+                                                     const nlohmann::json& params);
+    BuildScratch& scratch();
 
   private:
     void loadProject();
@@ -105,6 +120,10 @@ class AssetLibrary : public SceneSource {
     std::vector<ClipDef> clips_;
     std::map<std::string, uint32_t> clipIds_;
     mutable std::map<std::string, std::shared_ptr<Doc>> docs_;
+    std::shared_ptr<const Prepared> prepared(
+        const std::string& key, const std::function<std::shared_ptr<const Prepared>()>& make);
+    std::map<std::string, std::shared_ptr<const Prepared>> prepared_;
+    std::unique_ptr<BuildScratch> scratch_;
 };
 
 }  // namespace sf

@@ -266,322 +266,554 @@ std::string SuggestField(const TypeInfo& info, const std::string& key) {
 
 }  // namespace
 
-// ------------------------------------------------------------------ field source
+// ------------------------------------------------------------------ preparing
 
-class JsonFieldSource : public FieldSource {
+namespace {
+
+class Preparer {
   public:
-    JsonFieldSource(Builder& b, const Json& j, Where w, std::shared_ptr<Builder::Scope> scope)
-        : b_(b), j_(j), w_(std::move(w)), scope_(std::move(scope)) {}
-    bool isNull() const override { return j_.is_null(); }
-    bool isArray() const override { return j_.is_array(); }
-    bool isObject() const override { return j_.is_object(); }
-    bool asBool() override { return GetBool(j_, w_); }
-    double asNumber() override { return GetDouble(j_, w_); }
-    int64_t asInteger() override { return GetInt64(j_, w_); }
-    std::string asString() override { return GetString(j_, w_); }
-    size_t size() const override { return j_.is_array() ? j_.size() : 0; }
-    FieldSource& at(size_t i) override {
-        if (!j_.is_array() || i >= j_.size()) w_.fail("expected a longer list");
-        kids_.emplace_back(b_, j_[i], w_.with("[" + std::to_string(i) + "]"), scope_);
-        return kids_.back();
-    }
-    FieldSource* member(const char* key) override {
-        if (!j_.is_object()) w_.fail("expected an object");
-        auto it = j_.find(key);
-        if (it == j_.end()) return nullptr;
-        kids_.emplace_back(b_, *it, w_.with(key), scope_);
-        return &kids_.back();
-    }
-    void checkKeys(std::initializer_list<const char*> allowed) override {
-        if (!j_.is_object()) w_.fail("expected an object");
-        for (auto it = j_.begin(); it != j_.end(); ++it) {
-            bool known = false;
-            for (const char* k : allowed)
-                known = known || it.key() == k;
-            if (!known) w_.with(it.key()).fail("unknown field");
+    Preparer(AssetLibrary& lib, Prepared& p) : lib_(lib), p_(p) {}
+
+    void scene(const std::string& rel) {
+        const Json& d = doc(rel);
+        Where w{rel, "", ""};
+        CheckKeys(d, {"format", "objects", "doc"}, w);
+        uint32_t file = fileIndex(rel);
+        if (d.contains("objects")) {
+            if (!d["objects"].is_array()) w.with("objects").fail("expected a list of objects");
+            for (auto& o : d["objects"])
+                object(o, -1, -1, file, "", 0);
         }
     }
-    void reference(const std::string& path, const char* wanted,
-                   std::function<bool(GameObject*, int)> resolve) override {
-        b_.fixups_.push_back({scope_, w_, path, wanted, std::move(resolve)});
+
+    void instance(const std::string& name, const Json& params) {
+        auto inst = std::make_unique<Json>(Json{{"template", name}});
+        if (!params.empty()) (*inst)["params"] = params;
+        const Json& j = *inst;
+        p_.trees.push_back(std::move(inst));
+        object(j, -1, -1, fileIndex("templates/" + name + ".json"), "", 0);
     }
-    std::string templateName() override {
-        std::string n = asString();
-        if (!b_.lib_.hasTemplate(n)) w_.fail("no template '" + n + "'");
-        return n;
-    }
-    uint32_t clipId() override {
-        std::string n = asString();
-        uint32_t id = b_.lib_.clipId(n);
-        if (!id) w_.fail("no sound clip '" + n + "'");
-        return id;
-    }
-    ArtPtr art() override {
-        if (j_.is_null()) return nullptr;
-        if (j_.is_string()) {
-            const std::string& n = j_.get_ref<const std::string&>();
-            ArtPtr a = b_.lib_.art(n);
-            if (!a) w_.fail("no art named '" + n + "'");
-            return a;
-        }
-        return std::make_shared<Art>(ReadArt(j_, w_));
-    }
-    int sortingLayer() override {
-        if (j_.is_null()) {
-            int d = b_.lib_.sortingLayer("Default");
-            return d < 0 ? 0 : d;
-        }
-        std::string n = asString();
-        int l = b_.lib_.sortingLayer(n);
-        if (l < 0) w_.fail("unknown sorting layer '" + n + "'");
-        return l;
-    }
-    void fail(const std::string& message) override { w_.fail(message); }
 
   private:
-    Builder& b_;
-    const Json& j_;
-    Where w_;
-    std::shared_ptr<Builder::Scope> scope_;
-    std::deque<JsonFieldSource> kids_;
+    // A new scope: the first object made under it is its root.
+    static constexpr int kNewScope = -2;
+
+    const Json& doc(const std::string& rel) {
+        for (auto& [name, d] : p_.docs)
+            if (name == rel) return d->json;
+        std::shared_ptr<const AssetLibrary::Doc> d = lib_.docShared(rel);
+        p_.docs.emplace_back(rel, d);
+        return d->json;
+    }
+
+    uint32_t fileIndex(const std::string& f) {
+        for (size_t i = 0; i < p_.files.size(); ++i)
+            if (p_.files[i] == f) return static_cast<uint32_t>(i);
+        p_.files.push_back(f);
+        return static_cast<uint32_t>(p_.files.size() - 1);
+    }
+
+    Json expandTemplate(const Json& instance, const Where& w, std::string& fileOut, int depth) {
+        if (depth > 16) w.fail("templates nest too deep (a template that contains itself?)");
+        CheckKeys(instance, kInstanceKeys, w);
+        std::string name = GetString(instance["template"], w.with("template"));
+        if (!lib_.hasTemplate(name)) w.with("template").fail("no template '" + name + "'");
+        fileOut = "templates/" + name + ".json";
+        const Json& d = doc(fileOut);
+        Where tw{fileOut, "", ""};
+        CheckKeys(d, {"format", "params", "root", "doc"}, tw);
+        if (!d.contains("root") || !d["root"].is_object())
+            tw.with("root").fail("a template needs a root object");
+        Json params = Json::object();
+        if (d.contains("params")) params = GetObject(d["params"], tw.with("params"));
+        if (instance.contains("params")) {
+            const Json& p = instance["params"];
+            if (!p.is_object()) w.with("params").fail("expected an object");
+            for (auto it = p.begin(); it != p.end(); ++it) {
+                if (!params.contains(it.key()))
+                    w.with("params." + it.key())
+                        .fail("template '" + name + "' has no such parameter");
+                params[it.key()] = it.value();
+            }
+        }
+        Json root = d["root"];
+        SubstituteObject(root, params, fileOut, "");
+        if (instance.contains("overrides")) {
+            const Json& ov = instance["overrides"];
+            if (!ov.is_object()) w.with("overrides").fail("expected {path: {fields}}");
+            for (auto it = ov.begin(); it != ov.end(); ++it) {
+                Json* target = FindInJson(root, it.key());
+                if (!target)
+                    w.with("overrides")
+                        .fail("template '" + name + "' has no object '" + it.key() + "'");
+                Merge(*target, it.value(), w.with("overrides." + it.key()));
+            }
+        }
+        // The instance's own values are checked here, so a bad one names the instance's file.
+        if (instance.contains("name")) GetString(instance["name"], w.with("name"));
+        if (instance.contains("tag")) GetString(instance["tag"], w.with("tag"));
+        if (instance.contains("layer")) ReadLayer(instance["layer"], w.with("layer"));
+        if (instance.contains("active")) GetBool(instance["active"], w.with("active"));
+        if (instance.contains("position")) ReadPosition(instance["position"], w.with("position"));
+        if (instance.contains("rotation")) ReadRotation(instance["rotation"], w.with("rotation"));
+        if (instance.contains("scale")) ReadScale(instance["scale"], w.with("scale"));
+        for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
+            if (instance.contains(k)) root[k] = instance[k];
+        return root;
+    }
+
+    void object(const Json& jIn, int parent, int scope, uint32_t file,
+                const std::string& parentPath, int depth) {
+        const std::string& fileName = p_.files[file];
+        if (!jIn.is_object()) Where{fileName, parentPath, ""}.fail("expected an object");
+        if (jIn.contains("template")) {
+            std::string name = KeyText(jIn, "name", "?");
+            Where w{fileName, parentPath.empty() ? name : parentPath + "/" + name, ""};
+            std::string inner;
+            auto expanded = std::make_unique<Json>(expandTemplate(jIn, w, inner, depth));
+            const Json& j = *expanded;
+            p_.trees.push_back(std::move(expanded));
+            object(j, parent, kNewScope, fileIndex(inner), parentPath, depth + 1);
+            return;
+        }
+        std::string name = jIn.contains("name")
+                               ? GetString(jIn["name"], Where{fileName, parentPath, "name"})
+                               : std::string("Object");
+        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        Where w{fileName, path, ""};
+        CheckObjectKeys(jIn, w);
+        int index = static_cast<int>(p_.objects.size());
+        p_.objects.emplace_back();
+        {
+            Prepared::Object& o = p_.objects.back();
+            o.name = name;
+            o.path = path;
+            o.parent = parent;
+            o.scope = scope == kNewScope ? index : scope;
+            o.file = file;
+            if (jIn.contains("tag")) {
+                o.hasTag = true;
+                o.tag = GetString(jIn["tag"], w.with("tag"));
+            }
+            if (jIn.contains("layer")) {
+                o.hasLayer = true;
+                o.layer = ReadLayer(jIn["layer"], w.with("layer"));
+            }
+            if (jIn.contains("active")) {
+                o.hasActive = true;
+                o.active = GetBool(jIn["active"], w.with("active"));
+            }
+            if (jIn.contains("position")) {
+                o.hasPosition = true;
+                o.position = ReadPosition(jIn["position"], w.with("position"));
+            }
+            if (jIn.contains("rotation")) {
+                o.hasRotation = true;
+                o.rotation = ReadRotation(jIn["rotation"], w.with("rotation"));
+            }
+            if (jIn.contains("scale")) {
+                o.hasScale = true;
+                o.scale = ReadScale(jIn["scale"], w.with("scale"));
+                if (jIn["scale"].size() == 2) o.scale.z = 1;
+            }
+            components(jIn, o, w);
+            behaviours(jIn, o, w);
+        }
+        if (parent >= 0) ++p_.objects[static_cast<size_t>(parent)].children;
+        if (jIn.contains("children")) {
+            const Json& ch = jIn["children"];
+            if (!ch.is_array()) w.with("children").fail("expected a list of objects");
+            int childScope = p_.objects[static_cast<size_t>(index)].scope;
+            for (auto& c : ch)
+                object(c, index, childScope, file, path, depth);
+        }
+    }
+
+    void components(const Json& j, Prepared::Object& o, const Where& w) {
+        for (const ComponentSlot& slot : Types().slots()) {
+            auto it = j.find(slot.key);
+            if (it == j.end()) continue;
+            if (!slot.list) {
+                component(slot, *it, o, w.with(slot.key), slot.key);
+                continue;
+            }
+            if (!it->is_array()) w.with(slot.key).fail("expected a list");
+            for (size_t i = 0; i < it->size(); ++i) {
+                std::string where = slot.key + "[" + std::to_string(i) + "]";
+                component(slot, (*it)[i], o, w.with(where), where);
+            }
+        }
+    }
+
+    void component(const ComponentSlot& slot, const Json& j, Prepared::Object& o, const Where& w,
+                   const std::string& where) {
+        if (!j.is_object()) w.fail("expected an object");
+        const TypeInfo* info = slot.kinds.front();
+        if (slot.typed()) {
+            auto t = j.find("type");
+            std::string type = t == j.end() ? std::string() : GetString(*t, w.with("type"));
+            info = slot.kind(type);
+            if (!info) w.with("type").fail("expected " + slot.variantList());
+        }
+        o.parts.push_back(part(*info, j, w, where));
+    }
+
+    void behaviours(const Json& j, Prepared::Object& o, const Where& w) {
+        auto it = j.find("behaviours");
+        if (it == j.end()) return;
+        const Json& list = *it;
+        if (!list.is_array()) w.with("behaviours").fail("expected a list of behaviours");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Json& b = list[i];
+            Where bw = w.with("behaviours[" + std::to_string(i) + "]");
+            if (!b.is_object() || !b.contains("type")) bw.fail("a behaviour needs a type");
+            std::string type = GetString(b["type"], bw.with("type"));
+            const TypeInfo* info = Types().find(type);
+            if (!info) bw.with("type").fail("unknown behaviour type '" + type + "'");
+            o.parts.push_back(part(*info, b, Where{w.file, w.object, type}, type));
+        }
+    }
+
+    // The fields given, checked against the type's table and put in its order, so a field
+    // that sets several members comes before the ones that refine it, whatever the order of
+    // the file.
+    Prepared::Part part(const TypeInfo& info, const Json& j, const Where& w,
+                        const std::string& where) {
+        Prepared::Part p;
+        p.type = &info;
+        p.json = &j;
+        p.where = where;
+        bool typed = info.behaviour || !info.variant.empty();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& k = it.key();
+            if (k == "doc" || (typed && k == "type")) continue;
+            int i = info.fieldIndex(k);
+            if (i < 0) w.with(k).fail("unknown field of " + info.name + SuggestField(info, k));
+            p.fields.push_back({static_cast<uint32_t>(i), &it.value()});
+        }
+        std::sort(
+            p.fields.begin(), p.fields.end(),
+            [](const Prepared::Field& a, const Prepared::Field& b) { return a.index < b.index; });
+        return p;
+    }
+
+    AssetLibrary& lib_;
+    Prepared& p_;
 };
 
-// ------------------------------------------------------------------ builder
+}  // namespace
+
+std::shared_ptr<const Prepared> Builder::PrepareScene(AssetLibrary& lib, const std::string& rel) {
+    auto p = std::make_shared<Prepared>();
+    Preparer(lib, *p).scene(rel);
+    return p;
+}
+
+std::shared_ptr<const Prepared> Builder::PrepareTemplate(AssetLibrary& lib, const std::string& name,
+                                                         const Json& params) {
+    auto p = std::make_shared<Prepared>();
+    Preparer(lib, *p).instance(name, params);
+    return p;
+}
+
+// ------------------------------------------------------------------ field source
+
+void JsonFieldSource::reset(Builder* b, const Json* j, Place place, const JsonFieldSource* up,
+                            const char* key, size_t index) {
+    b_ = b;
+    j_ = j;
+    place_ = place;
+    up_ = up;
+    key_ = key;
+    index_ = index;
+}
+
+Where Builder::PlaceOf(const Prepared& p, uint32_t object, uint32_t part, uint32_t field) {
+    const Prepared::Object& o = p.objects[object];
+    const Prepared::Part& pa = o.parts[part];
+    std::string f = pa.where;
+    if (field != UINT32_MAX) f += "." + pa.type->fields[field].name;
+    return Where{p.files[o.file], o.path, f};
+}
+
+std::string Builder::WhereOf(const Prepared& p, uint32_t object, uint32_t part, uint32_t field) {
+    return PlaceOf(p, object, part, field).str();
+}
+
+Where JsonFieldSource::place() const {
+    std::string tail;
+    for (const JsonFieldSource* s = this; s->up_; s = s->up_)
+        tail =
+            (s->key_ ? "." + std::string(s->key_) : "[" + std::to_string(s->index_) + "]") + tail;
+    Where w = Builder::PlaceOf(*place_.batch, place_.object, place_.part, place_.field);
+    w.field += tail;
+    return w;
+}
+
+std::string JsonFieldSource::where() const {
+    return place().str();
+}
+
+void JsonFieldSource::fail(const std::string& message) {
+    throw AssetError(where() + ": " + message);
+}
+
+bool JsonFieldSource::asBool() {
+    if (!j_->is_boolean()) fail("expected true or false");
+    return j_->get<bool>();
+}
+
+double JsonFieldSource::asNumber() {
+    if (!j_->is_number()) fail("expected a number");
+    double d = j_->get<double>();
+    if (!std::isfinite(d)) fail("number out of range");
+    return d;
+}
+
+int64_t JsonFieldSource::asInteger() {
+    if (!j_->is_number_integer()) fail("expected a whole number");
+    if (j_->is_number_unsigned() && j_->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+        fail("whole number out of range");
+    return j_->get<int64_t>();
+}
+
+std::string JsonFieldSource::asString() {
+    if (!j_->is_string()) fail("expected a string");
+    return j_->get<std::string>();
+}
+
+FieldSource& JsonFieldSource::at(size_t i) {
+    if (!j_->is_array() || i >= j_->size()) fail("expected a longer list");
+    JsonFieldSource& s = b_->source();
+    s.reset(b_, &(*j_)[i], place_, this, nullptr, i);
+    return s;
+}
+
+FieldSource* JsonFieldSource::member(const char* key) {
+    if (!j_->is_object()) fail("expected an object");
+    auto it = j_->find(key);
+    if (it == j_->end()) return nullptr;
+    JsonFieldSource& s = b_->source();
+    s.reset(b_, &*it, place_, this, key, 0);
+    return &s;
+}
+
+void JsonFieldSource::checkKeys(std::initializer_list<const char*> allowed) {
+    if (!j_->is_object()) fail("expected an object");
+    for (auto it = j_->begin(); it != j_->end(); ++it) {
+        bool known = false;
+        for (const char* k : allowed)
+            known = known || it.key() == k;
+        if (!known) {
+            JsonFieldSource& s = b_->source();
+            s.reset(b_, &it.value(), place_, this, it.key().c_str(), 0);
+            s.fail("unknown field");
+        }
+    }
+}
+
+void JsonFieldSource::reference(const std::string& path, const char* wanted,
+                                std::function<bool(GameObject*, int)> resolve) {
+    BuildScratch& sc = *b_->scratch_;
+    if (sc.fixupCount == sc.fixups.size()) sc.fixups.emplace_back();
+    BuildScratch::Fixup& f = sc.fixups[sc.fixupCount++];
+    f.object = place_.object;
+    f.part = place_.part;
+    f.field = place_.field;
+    f.ownPath = path;
+    f.path = &f.ownPath;
+    f.wanted = wanted;
+    f.resolve = std::move(resolve);
+}
+
+void JsonFieldSource::referenceHere(const char* wanted,
+                                    std::function<bool(GameObject*, int)> resolve) {
+    if (!j_->is_string()) fail("expected a string");
+    BuildScratch& sc = *b_->scratch_;
+    if (sc.fixupCount == sc.fixups.size()) sc.fixups.emplace_back();
+    BuildScratch::Fixup& f = sc.fixups[sc.fixupCount++];
+    f.object = place_.object;
+    f.part = place_.part;
+    f.field = place_.field;
+    f.path = &j_->get_ref<const std::string&>();
+    f.wanted = wanted;
+    f.resolve = std::move(resolve);
+}
+
+std::string JsonFieldSource::templateName() {
+    std::string n = asString();
+    if (!b_->lib_.hasTemplate(n)) fail("no template '" + n + "'");
+    return n;
+}
+
+uint32_t JsonFieldSource::clipId() {
+    if (!j_->is_string()) fail("expected a string");
+    const std::string& n = j_->get_ref<const std::string&>();
+    uint32_t id = b_->lib_.clipId(n);
+    if (!id) fail("no sound clip '" + n + "'");
+    return id;
+}
+
+ArtPtr JsonFieldSource::art() {
+    if (j_->is_null()) return nullptr;
+    if (j_->is_string()) {
+        const std::string& n = j_->get_ref<const std::string&>();
+        ArtPtr a = b_->lib_.art(n);
+        if (!a) fail("no art named '" + n + "'");
+        return a;
+    }
+    // Inline art is made once per batch and shared by every build of it.
+    auto& made = place_.batch->inlineArt;
+    auto it = made.find(j_);
+    if (it != made.end()) return it->second;
+    ArtPtr a = std::make_shared<Art>(ReadArt(*j_, place()));
+    made.emplace(j_, a);
+    return a;
+}
+
+int JsonFieldSource::sortingLayer() {
+    if (j_->is_null()) {
+        int d = b_->lib_.sortingLayer("Default");
+        return d < 0 ? 0 : d;
+    }
+    if (!j_->is_string()) fail("expected a string");
+    const std::string& n = j_->get_ref<const std::string&>();
+    int l = b_->lib_.sortingLayer(n);
+    if (l < 0) fail("unknown sorting layer '" + n + "'");
+    return l;
+}
+
+// ------------------------------------------------------------------ building
+
+Builder::~Builder() {
+    if (scratch_ && scratch_ != &own_) scratch_->busy = false;
+}
+
+JsonFieldSource& Builder::source() {
+    BuildScratch& sc = *scratch_;
+    if (sc.sourcesUsed == sc.sources.size()) sc.sources.emplace_back();
+    return sc.sources[sc.sourcesUsed++];
+}
 
 void Builder::buildSceneFile(const std::string& relPath) {
-    const AssetLibrary::Doc& d = lib_.doc(relPath);
-    Where w{relPath, "", ""};
-    CheckKeys(d.json, {"format", "objects", "doc"}, w);
-    auto scope = std::make_shared<Scope>();
-    scope->file = relPath;
-    scope->scene = true;
-    if (d.json.contains("objects")) {
-        if (!d.json["objects"].is_array()) w.with("objects").fail("expected a list of objects");
-        for (auto& o : d.json["objects"])
-            build(o, nullptr, scope, 0);
-    }
-    resolveAll();
+    std::shared_ptr<const Prepared> p = lib_.preparedScene(relPath);
+    build(*p, nullptr);
 }
 
 GameObject* Builder::buildTemplateInstance(const std::string& name, GameObject* parent,
                                            const Json& params) {
-    Json inst = {{"template", name}};
-    if (!params.empty()) inst["params"] = params;
-    auto scope = std::make_shared<Scope>();
-    scope->file = "templates/" + name + ".json";
-    GameObject* root = build(inst, parent, scope, 0);
-    resolveAll();
-    return root;
+    std::shared_ptr<const Prepared> p = lib_.preparedTemplate(name, params);
+    return build(*p, parent);
 }
 
-Json Builder::expandTemplate(const Json& instance, const Where& w, std::string& fileOut,
-                             int depth) {
-    if (depth > 16) w.fail("templates nest too deep (a template that contains itself?)");
-    CheckKeys(instance, kInstanceKeys, w);
-    std::string name = GetString(instance["template"], w.with("template"));
-    if (!lib_.hasTemplate(name)) w.with("template").fail("no template '" + name + "'");
-    fileOut = "templates/" + name + ".json";
-    const AssetLibrary::Doc& d = lib_.doc(fileOut);
-    Where tw{fileOut, "", ""};
-    CheckKeys(d.json, {"format", "params", "root", "doc"}, tw);
-    if (!d.json.contains("root") || !d.json["root"].is_object())
-        tw.with("root").fail("a template needs a root object");
-    Json params = Json::object();
-    if (d.json.contains("params")) params = GetObject(d.json["params"], tw.with("params"));
-    if (instance.contains("params")) {
-        const Json& p = instance["params"];
-        if (!p.is_object()) w.with("params").fail("expected an object");
-        for (auto it = p.begin(); it != p.end(); ++it) {
-            if (!params.contains(it.key()))
-                w.with("params." + it.key()).fail("template '" + name + "' has no such parameter");
-            params[it.key()] = it.value();
+GameObject* Builder::build(const Prepared& p, GameObject* parent) {
+    if (!scratch_) {
+        BuildScratch& shared = lib_.scratch();
+        scratch_ = shared.busy ? &own_ : &shared;
+        scratch_->busy = true;
+    }
+    BuildScratch& sc = *scratch_;
+    sc.built.assign(p.objects.size(), nullptr);
+    sc.fixupCount = 0;
+    for (size_t i = 0; i < p.objects.size(); ++i) {
+        const Prepared::Object& po = p.objects[i];
+        GameObject* up = po.parent >= 0 ? sc.built[static_cast<size_t>(po.parent)] : parent;
+        GameObject* o = world_.createDetached(po.name, up, up ? nullptr : scene_);
+        if (i == 0) firstBuilt_.push_back(o);
+        sc.built[i] = o;
+        o->reserve(po.children, po.parts.size());
+        if (po.hasTag) o->tag = po.tag;
+        if (po.hasLayer)
+            o->setLayer(po.layer);
+        else if (up)
+            o->setLayer(up->layer());
+        if (po.hasActive) o->setActive(po.active);
+        if (po.hasPosition) o->setLocalPosition(po.position);
+        if (po.hasRotation) o->setLocalRotation(po.rotation);
+        if (po.hasScale) o->setLocalScale(po.scale);
+        for (size_t k = 0; k < po.parts.size(); ++k) {
+            Component* c = world_.addComponent(o, *po.parts[k].type);
+            if (!c) Where{p.files[po.file], po.path, po.parts[k].where}.fail("type not registered");
+            readPart(p, static_cast<uint32_t>(i), static_cast<uint32_t>(k), *c);
         }
     }
-    Json root = d.json["root"];
-    SubstituteObject(root, params, fileOut, "");
-    if (instance.contains("overrides")) {
-        const Json& ov = instance["overrides"];
-        if (!ov.is_object()) w.with("overrides").fail("expected {path: {fields}}");
-        for (auto it = ov.begin(); it != ov.end(); ++it) {
-            Json* target = FindInJson(root, it.key());
-            if (!target)
-                w.with("overrides")
-                    .fail("template '" + name + "' has no object '" + it.key() + "'");
-            Merge(*target, it.value(), w.with("overrides." + it.key()));
-        }
-    }
-    // The instance's own values are checked here, so a bad one names the instance's file.
-    if (instance.contains("name")) GetString(instance["name"], w.with("name"));
-    if (instance.contains("tag")) GetString(instance["tag"], w.with("tag"));
-    if (instance.contains("layer")) ReadLayer(instance["layer"], w.with("layer"));
-    if (instance.contains("active")) GetBool(instance["active"], w.with("active"));
-    if (instance.contains("position")) ReadPosition(instance["position"], w.with("position"));
-    if (instance.contains("rotation")) ReadRotation(instance["rotation"], w.with("rotation"));
-    if (instance.contains("scale")) ReadScale(instance["scale"], w.with("scale"));
-    for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
-        if (instance.contains(k)) root[k] = instance[k];
-    return root;
+    resolveAll(p);
+    return p.objects.empty() ? nullptr : sc.built[0];
 }
 
-GameObject* Builder::build(const Json& jIn, GameObject* parent, std::shared_ptr<Scope> scope,
-                           int depth) {
-    std::string parentPath = parent ? parent->path() : std::string();
-    if (!jIn.is_object()) Where{scope->file, parentPath, ""}.fail("expected an object");
-    if (jIn.contains("template")) {
-        std::string name = KeyText(jIn, "name", "?");
-        Where w{scope->file, parentPath.empty() ? name : parentPath + "/" + name, ""};
-        std::string file;
-        Json expanded = expandTemplate(jIn, w, file, depth);
-        auto inner = std::make_shared<Scope>();
-        inner->file = file;
-        return build(expanded, parent, inner, depth + 1);
-    }
-    std::string name = jIn.contains("name")
-                           ? GetString(jIn["name"], Where{scope->file, parentPath, "name"})
-                           : std::string("Object");
-    Where w{scope->file, parentPath.empty() ? name : parentPath + "/" + name, ""};
-    CheckObjectKeys(jIn, w);
-    GameObject* o = world_.createDetached(name, parent, parent ? nullptr : scene_);
-    if (!scope->root && !scope->scene) scope->root = o;
-    built_.push_back(o);
-    if (jIn.contains("tag")) o->tag = GetString(jIn["tag"], w.with("tag"));
-    if (jIn.contains("layer")) {
-        o->setLayer(ReadLayer(jIn["layer"], w.with("layer")));
-    } else if (parent) {
-        o->setLayer(parent->layer());
-    }
-    if (jIn.contains("active")) o->setActive(GetBool(jIn["active"], w.with("active")));
-    if (jIn.contains("position"))
-        o->setLocalPosition(ReadPosition(jIn["position"], w.with("position")));
-    if (jIn.contains("rotation"))
-        o->setLocalRotation(ReadRotation(jIn["rotation"], w.with("rotation")));
-    if (jIn.contains("scale")) {
-        Vec3 s = ReadScale(jIn["scale"], w.with("scale"));
-        if (jIn["scale"].size() == 2) s.z = 1;
-        o->setLocalScale(s);
-    }
-    readComponents(jIn, o, scope, w);
-    readBehaviours(jIn, o, scope, w);
-    if (jIn.contains("children")) {
-        const Json& ch = jIn["children"];
-        if (!ch.is_array()) w.with("children").fail("expected a list of objects");
-        for (auto& c : ch)
-            build(c, o, scope, depth);
-    }
-    return o;
-}
-
-void Builder::readComponents(const Json& j, GameObject* o, const std::shared_ptr<Scope>& scope,
-                             const Where& w) {
-    for (const ComponentSlot& slot : Types().slots()) {
-        auto it = j.find(slot.key);
-        if (it == j.end()) continue;
-        if (!slot.list) {
-            readComponent(slot, *it, o, scope, w.with(slot.key));
-            continue;
-        }
-        if (!it->is_array()) w.with(slot.key).fail("expected a list");
-        for (size_t i = 0; i < it->size(); ++i)
-            readComponent(slot, (*it)[i], o, scope,
-                          w.with(slot.key + "[" + std::to_string(i) + "]"));
-    }
-}
-
-void Builder::readComponent(const ComponentSlot& slot, const Json& j, GameObject* o,
-                            const std::shared_ptr<Scope>& scope, const Where& w) {
-    if (!j.is_object()) w.fail("expected an object");
-    const TypeInfo* info = slot.kinds.front();
-    if (slot.typed()) {
-        auto t = j.find("type");
-        std::string type = t == j.end() ? std::string() : GetString(*t, w.with("type"));
-        info = slot.kind(type);
-        if (!info) w.with("type").fail("expected " + slot.variantList());
-    }
-    Component* c = world_.addComponent(o, *info);
-    readFields(*info, *c, j, w, scope);
-}
-
-void Builder::readBehaviours(const Json& j, GameObject* o, const std::shared_ptr<Scope>& scope,
-                             const Where& w) {
-    auto it = j.find("behaviours");
-    if (it == j.end()) return;
-    const Json& list = *it;
-    if (!list.is_array()) w.with("behaviours").fail("expected a list of behaviours");
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json& b = list[i];
-        Where bw = w.with("behaviours[" + std::to_string(i) + "]");
-        if (!b.is_object() || !b.contains("type")) bw.fail("a behaviour needs a type");
-        std::string type = GetString(b["type"], bw.with("type"));
-        const TypeInfo* info = Types().find(type);
-        if (!info) bw.with("type").fail("unknown behaviour type '" + type + "'");
-        Behaviour* beh = world_.addBehaviour(o, *info);
-        readFields(*info, *beh, b, Where{w.file, w.object, type}, scope);
-    }
-}
-
-void Builder::readFields(const TypeInfo& info, Component& c, const Json& j, const Where& w,
-                         const std::shared_ptr<Scope>& scope) {
+void Builder::readPart(const Prepared& p, uint32_t object, uint32_t part, Component& c) {
     static const Json kAbsent;
-    // Read in the order of the type's table, so a field that sets several members comes
-    // before the ones that refine it, whatever the order of the file.
-    bool typed = info.behaviour || !info.variant.empty();
-    present_.clear();
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& k = it.key();
-        if (k == "doc" || (typed && k == "type")) continue;
-        int i = info.fieldIndex(k);
-        if (i < 0) w.with(k).fail("unknown field of " + info.name + SuggestField(info, k));
-        present_.push_back({i, &it.value()});
-    }
-    std::sort(present_.begin(), present_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto next = present_.begin();
+    BuildScratch& sc = *scratch_;
+    const Prepared::Part& pa = p.objects[object].parts[part];
+    const TypeInfo& info = *pa.type;
+    size_t next = 0;
+    JsonFieldSource::Place place{&p, object, part, 0};
     for (size_t i = 0; i < info.fields.size(); ++i) {
         const FieldInfo& f = info.fields[i];
-        if (next != present_.end() && next->first == static_cast<int>(i)) {
-            JsonFieldSource src(*this, *next->second, w.with(f.name), scope);
+        bool given = next < pa.fields.size() && pa.fields[next].index == i;
+        if (!given && !f.absent) continue;
+        place.field = static_cast<uint32_t>(i);
+        sc.sourcesUsed = 0;
+        JsonFieldSource& src = source();
+        src.reset(this, given ? pa.fields[next].value : &kAbsent, place, nullptr, nullptr, 0);
+        if (given) {
             ++next;
             f.read(c, src);
-        } else if (f.absent) {
-            JsonFieldSource src(*this, kAbsent, w.with(f.name), scope);
+        } else {
             f.absent(c, src);
         }
     }
     if (info.finish) {
-        JsonFieldSource src(*this, j, w, scope);
+        place.field = UINT32_MAX;
+        sc.sourcesUsed = 0;
+        JsonFieldSource& src = source();
+        src.reset(this, pa.json, place, nullptr, nullptr, 0);
         info.finish(c, src);
     }
+    sc.sourcesUsed = 0;
+}
+
+Builder::Scope Builder::scopeOf(const Prepared& p, uint32_t object) const {
+    const Prepared::Object& o = p.objects[object];
+    Scope s;
+    if (o.scope >= 0)
+        s.root = scratch_->built[static_cast<size_t>(o.scope)];
+    else
+        s.scene = true;
+    return s;
 }
 
 GameObject* Builder::lookup(const std::string& path, const Scope& scope) const {
     if (path.empty()) return nullptr;
     if (path[0] == '@') {
-        std::string name = path.substr(1);
-        for (GameObject* g : built_)
-            if (g->name == name && !g->destroyed()) return g;
-        return world_.find(name);
+        for (GameObject* g : scratch_->built)
+            if (g->name.compare(0, std::string::npos, path, 1) == 0 && !g->destroyed()) return g;
+        return world_.find(path.substr(1));
     }
     if (path[0] == '/' || scope.scene) {
+        // The scene's roots first, then the objects kept across loads.
         std::string rest = path[0] == '/' ? path.substr(1) : path;
         size_t slash = rest.find('/');
-        std::string first = rest.substr(0, slash);
-        std::vector<GameObject*> roots;
-        if (scene_) roots = scene_->roots;
-        for (GameObject* r : world_.persistentRoots())
-            roots.push_back(r);
-        for (GameObject* r : roots)
-            if (r->name == first && !r->destroyed())
-                return slash == std::string::npos ? r : r->findChild(rest.substr(slash + 1));
-        return nullptr;
+        auto first = [&](const std::vector<GameObject*>& roots) -> GameObject* {
+            for (GameObject* r : roots)
+                if (r->name.compare(0, std::string::npos, rest, 0, slash) == 0 && !r->destroyed())
+                    return r;
+            return nullptr;
+        };
+        GameObject* r = scene_ ? first(scene_->roots) : nullptr;
+        if (!r) r = first(world_.persistentRoots());
+        if (!r) return nullptr;
+        return slash == std::string::npos ? r : r->findChild(rest.substr(slash + 1));
     }
     if (!scope.root) return nullptr;
     return scope.root->findChild(path);
 }
 
 void Builder::discard() {
-    if (!built_.empty()) world_.destroy(built_.front());
-    built_.clear();
-    fixups_.clear();
+    for (auto it = firstBuilt_.rbegin(); it != firstBuilt_.rend(); ++it)
+        world_.destroy(*it);
+    firstBuilt_.clear();
+    if (scratch_) scratch_->fixupCount = 0;
 }
 
 bool Builder::leavesBatch(const std::string& path, const Scope& scope) const {
@@ -598,26 +830,49 @@ bool Builder::leavesBatch(const std::string& path, const Scope& scope) const {
     return !o;
 }
 
-void Builder::resolveAll() {
-    for (Fixup& f : fixups_) {
-        std::string p = f.path;
-        size_t index = 0;
-        size_t hash = p.rfind('#');
-        if (hash != std::string::npos) {
-            if (!ParseIndex(p.substr(hash + 1), index))
-                f.where.fail("expected \"path#n\" in reference '" + f.path + "'");
-            p = p.substr(0, hash);
+void Builder::resolveAll(const Prepared& p) {
+    BuildScratch& sc = *scratch_;
+    // A batch built before: references inside it lead where they did then.
+    bool known = p.targetsKnown && p.targets.size() == sc.fixupCount && !standalone_;
+    bool learn = !p.targetsKnown && !standalone_;
+    if (learn) p.targets.assign(sc.fixupCount, {-1, 0});
+    for (size_t k = 0; k < sc.fixupCount; ++k) {
+        BuildScratch::Fixup& f = sc.fixups[k];
+        auto fail = [&](const std::string& m) {
+            throw AssetError(WhereOf(p, f.object, f.part, f.field) + ": " + m);
+        };
+        GameObject* target = nullptr;
+        int index = 0;
+        if (known && p.targets[k].object >= 0) {
+            target = sc.built[static_cast<size_t>(p.targets[k].object)];
+            index = p.targets[k].index;
+        } else {
+            const std::string& full = *f.path;
+            size_t hash = full.rfind('#');
+            size_t n = 0;
+            if (hash != std::string::npos && !ParseIndex(full.substr(hash + 1), n))
+                fail("expected \"path#n\" in reference '" + full + "'");
+            index = static_cast<int>(n);
+            std::string path = hash == std::string::npos ? full : full.substr(0, hash);
+            Scope scope = scopeOf(p, f.object);
+            target = lookup(path, scope);
+            if (!target && standalone_ && leavesBatch(path, scope)) {
+                if (open_) open_->push_back({full, WhereOf(p, f.object, f.part, f.field)});
+                continue;
+            }
+            if (!target) fail("reference '" + full + "' names no object");
+            if (learn) {
+                auto at = std::find(sc.built.begin(), sc.built.end(), target);
+                if (at != sc.built.end())
+                    p.targets[k] = {static_cast<int>(at - sc.built.begin()), index};
+            }
         }
-        GameObject* target = lookup(p, *f.scope);
-        if (!target && standalone_ && leavesBatch(p, *f.scope)) {
-            if (open_) open_->push_back({f.path, f.where.str()});
-            continue;
-        }
-        if (!target) f.where.fail("reference '" + f.path + "' names no object");
-        if (!f.resolve(target, static_cast<int>(index)))
-            f.where.fail("object '" + target->path() + "' has no " + f.wanted + " for this field");
+        if (!f.resolve(target, index))
+            fail("object '" + target->path() + "' has no " + f.wanted + " for this field");
+        f.resolve = nullptr;
     }
-    fixups_.clear();
+    if (learn) p.targetsKnown = true;
+    sc.fixupCount = 0;
 }
 
 }  // namespace sf

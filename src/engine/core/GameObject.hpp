@@ -128,6 +128,11 @@ class GameObject : public Object {
         return nullptr;
     }
     bool destroyed() const { return destroyPending_; }
+    // Room for what a builder knows is coming, so that adding it allocates once.
+    void reserve(size_t children, size_t components) {
+        children_.reserve(children);
+        components_.reserve(components);
+    }
 
   private:
     friend class World;

@@ -51,6 +51,11 @@ class FieldSource {
     // of the file exists; it returns false when that object lacks the wanted component.
     virtual void reference(const std::string& path, const char* wanted,
                            std::function<bool(GameObject*, int index)> resolve) = 0;
+    // The same, with this value (a string) as the path.
+    virtual void referenceHere(const char* wanted,
+                               std::function<bool(GameObject*, int index)> resolve) {
+        reference(asString(), wanted, std::move(resolve));
+    }
     // Names a template asset; checked to exist.
     virtual std::string templateName() = 0;
     // Names a sound clip; checked to exist.
@@ -206,7 +211,7 @@ void ReadRef(Ref<T>& v, FieldSource& s, const char* wanted) {
     v = nullptr;
     if (s.isNull()) return;
     Ref<T>* target = &v;
-    s.reference(s.asString(), wanted, [target](GameObject* o, int index) {
+    s.referenceHere(wanted, [target](GameObject* o, int index) {
         T* c = PickComponent<T>(o, index);
         if (!c) return false;
         *target = c;
