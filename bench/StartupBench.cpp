@@ -1,10 +1,12 @@
 // Times a program's start: from starting it to the first line it writes, and to its exit,
-// over several runs (after one not counted), printing the median and the fastest.
+// over several runs (after one not counted), printing the median and the fastest, and the
+// largest peak memory (resident set) of a run.
 //   bench_startup [--runs N] [--stderr] -- PROGRAM [ARG ...]
 // --stderr watches the error output instead (the window's "first frame shown" line).
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Run {
     double firstLine = -1, exit = -1;  // ms
+    long peakKiB = 0;
 };
 
 bool RunOnce(char** argv, bool watchStderr, Run& out) {
@@ -53,7 +56,9 @@ bool RunOnce(char** argv, bool watchStderr, Run& out) {
     }
     close(fds[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    out.peakKiB = usage.ru_maxrss;
     out.exit = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     return true;
 }
@@ -85,17 +90,21 @@ int main(int argc, char** argv) {
     }
     char** cmd = argv + i + 1;
     std::vector<double> first, exits;
-    for (int r = 0; r <= runs; ++r) {
+    long peak = 0;
+    const bool warmUp = runs > 1;  // a first run warms the file cache
+    for (int r = warmUp ? 0 : 1; r <= runs; ++r) {
         Run run;
         if (!RunOnce(cmd, watchStderr, run)) return 1;
-        if (r == 0) continue;  // the first warms the file cache
+        if (r == 0) continue;
         if (run.firstLine >= 0) first.push_back(run.firstLine);
         exits.push_back(run.exit);
+        peak = std::max(peak, run.peakKiB);
     }
     std::printf(
         "%d runs: first line after %.1f ms (fastest %.1f), exit after %.1f ms (fastest %.1f)\n",
         runs, Median(first), first.empty() ? 0 : *std::min_element(first.begin(), first.end()),
         Median(exits), *std::min_element(exits.begin(), exits.end()));
+    std::printf("  peak memory %.1f MiB\n", static_cast<double>(peak) / 1024);
     if (first.size() != exits.size())
         std::printf("  (%zu runs wrote no line)\n", exits.size() - first.size());
     return 0;

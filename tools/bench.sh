@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 tools/deps.sh bench
 cmake --preset release -DSF_BUILD_BENCH=ON >/dev/null
 log=build/release/bench-build.log
-if ! cmake --build --preset release --target stickfray_bench bench_callgrind bench_allocs \
-    bench_present >"$log" 2>&1; then
+if ! cmake --build --preset release --target stickfray stickfray_bench bench_callgrind \
+    bench_allocs bench_present bench_startup >"$log" 2>&1; then
   cat "$log"
   echo "bench.sh: the build failed" >&2
   exit 1
@@ -55,6 +55,43 @@ else
 fi
 
 echo
+echo "== the whole headless game, instructions per tick (callgrind: 3000 ticks minus 1000)"
+game=build/release/src/stickfray
+# The game's caches (art, sounds, the checked-data note) in a folder of this run's own, warmed
+# by a first start, so that every run below starts the same way.
+export XDG_CACHE_HOME="$work/cache"
+"$game" --headless --ticks 1 >/dev/null 2>&1 || true
+if command -v valgrind >/dev/null; then
+  declare -A whole
+  for ticks in 1000 3000; do
+    valgrind --tool=callgrind --callgrind-out-file="$work/cg.game.$ticks" \
+      --log-file="$work/cg.game.$ticks.log" "$game" --headless --mode demo --seed 3 \
+      --ticks "$ticks" >/dev/null 2>&1
+    whole[$ticks]=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/cg.game.$ticks.log")
+  done
+  valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/cg.demoraw" \
+    --log-file="$work/cg.demoraw.log" "$bin/bench_callgrind" --mode demo-raw >"$work/demoraw.txt"
+  rawir=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/cg.demoraw.log")
+  rawn=$(sed -n 's/.*measured: *\([0-9]*\).*/\1/p' "$work/demoraw.txt")
+  awk -v a="${whole[1000]}" -v b="${whole[3000]}" -v ri="$rawir" -v rn="$rawn" 'BEGIN {
+      t = (b - a) / 2000; r = ri / rn
+      printf "headless computer-vs-computer game: %.0f instructions per tick\n", t
+      printf "raw Box2D step of copies of its world: %.0f instructions; ratio %.2f\n", r, t / r
+    }'
+else
+  echo "(valgrind not installed: skipped)"
+fi
+
+echo
+echo "== start-up and memory (whole processes)"
+echo "headless start (--headless --ticks 1):"
+"$bin/bench_startup" --runs 9 -- "$game" --headless --ticks 1
+for ticks in 10000 200000; do
+  echo "headless computer-vs-computer run of $ticks ticks:"
+  "$bin/bench_startup" --runs 1 -- "$game" --headless --mode demo --seed 3 --ticks "$ticks"
+done
+
+echo
 echo "== heap allocations per tick after warm-up"
 "$bin/bench_allocs"
 
@@ -71,6 +108,9 @@ if command -v Xvfb >/dev/null; then
   done
   if [ -s "$work/display" ]; then
     display=":$(head -n1 "$work/display")"
+    echo "the window's first menu frame (start to frame shown):"
+    DISPLAY="$display" SDL_AUDIODRIVER=dummy SF_QUIT_AFTER_FRAMES=1 \
+      "$bin/bench_startup" --runs 9 --stderr -- "$game"
     for renderer in software auto; do
       for accel in default 0; do
         if [ "$accel" = default ]; then
