@@ -29,7 +29,8 @@ void ReportHit(const sf::World& w, EventSide attacker, const sf::GameObject& vic
     EventSide byLayer = victimPart.layer() == 8    ? EventSide::Blue
                         : victimPart.layer() == 11 ? EventSide::Red
                                                    : EventSide::Arena;
-    EmitHit(w, attacker, FighterSide(victimPart, byLayer), ZoneOf(victimPart), damage);
+    EmitHit(w, attacker, FighterSide(victimPart, byLayer), ZoneOf(victimPart), damage,
+            victimPart.name.c_str(), victimPart.position().xy());
 }
 
 }  // namespace game

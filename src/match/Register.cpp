@@ -3,8 +3,10 @@
 #include "match/Endgame.hpp"
 #include "match/FloorFill.hpp"
 #include "match/GameBegin.hpp"
+#include "match/HitFeedback.hpp"
 #include "match/InGameManag.hpp"
 #include "match/InputHint.hpp"
+#include "match/PowerGlow.hpp"
 #include "match/RemoveQuitButton.hpp"
 #include "match/RoundGo.hpp"
 #include "match/SkyBand.hpp"
@@ -26,6 +28,8 @@ void RegisterMatchTypes(TypeRegistry& r) {
     r.add<SkyFloor>("SkyFloor");
     r.add<FloorFill>("FloorFill");
     r.add<InputHint>("InputHint");
+    r.add<HitFeedback>("HitFeedback");
+    r.add<PowerGlow>("PowerGlow");
 }
 
 }  // namespace game

@@ -11,13 +11,34 @@ GameEvents& GameEvents::Listen(World& w, bool on) {
     return e;
 }
 
+void GameEvents::Subscribe(World& w, GameEventListener* l) {
+    GameEvents& e = w.addExtension<GameEvents>();
+    for (size_t i = 0; i < e.listenerCount_; ++i)
+        if (e.listeners_[i] == l) return;
+    if (l && e.listenerCount_ < kMaxListeners) e.listeners_[e.listenerCount_++] = l;
+}
+
+void GameEvents::Unsubscribe(World& w, GameEventListener* l) {
+    GameEvents* e = w.extension<GameEvents>();
+    if (!e) return;
+    for (size_t i = 0; i < e->listenerCount_; ++i)
+        if (e->listeners_[i] == l) {
+            e->listeners_[i] = e->listeners_[--e->listenerCount_];
+            e->listeners_[e->listenerCount_] = nullptr;
+            return;
+        }
+}
+
 void GameEvents::push(const World& w, GameEvent e) {
+    e.tick = w.clock().tickCount;
+    e.scene = w.activeScene().buildIndex;
+    for (size_t i = 0; i < listenerCount_; ++i)
+        listeners_[i]->onGameEvent(e);
+    if (!listening_) return;
     if (count_ == kCapacity) {
         ++dropped_;
         return;
     }
-    e.tick = w.clock().tickCount;
-    e.scene = w.activeScene().buildIndex;
     ring_[(first_ + count_) % kCapacity] = e;
     ++count_;
 }
@@ -29,7 +50,8 @@ void SetEventName(GameEvent& e, const char* text) {
     e.name[n] = '\0';
 }
 
-void EmitHit(const World& w, EventSide attacker, EventSide victim, HitZone zone, float damage) {
+void EmitHit(const World& w, EventSide attacker, EventSide victim, HitZone zone, float damage,
+             const char* part, Vec2 position) {
     GameEvents* ev = GameEvents::Of(w);
     if (!ev) return;
     GameEvent e;
@@ -38,6 +60,8 @@ void EmitHit(const World& w, EventSide attacker, EventSide victim, HitZone zone,
     e.victim = victim;
     e.zone = zone;
     e.damage = damage;
+    e.position = position;
+    SetEventName(e, part);
     ev->push(w, e);
 }
 

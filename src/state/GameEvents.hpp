@@ -67,17 +67,32 @@ struct GameEvent {
                                           // (an opponent's death and revive: the opponent)
 };
 
+// Something in the game that reacts to events as they happen: the match's feedback drawing.
+// It is called inside the tick that emits, so it only draws and remembers; it never touches
+// bodies, the match's state or the run's random draws.
+class GameEventListener {
+  public:
+    virtual void onGameEvent(const GameEvent& e) = 0;
+
+  protected:
+    ~GameEventListener() = default;
+};
+
 class GameEvents : public sf::WorldExtension {
   public:
     static constexpr size_t kCapacity = 512;
+    static constexpr size_t kMaxListeners = 4;
 
-    // The stream of a world when someone listens, else null.
+    // The stream of a world when someone listens (or a listener is subscribed), else null.
     static GameEvents* Of(const World& w) {
         GameEvents* e = w.extension<GameEvents>();
-        return e && e->listening_ ? e : nullptr;
+        return e && (e->listening_ || e->listenerCount_ > 0) ? e : nullptr;
     }
     // Starts (or stops) listening to a world's events.
     static GameEvents& Listen(World& w, bool on = true);
+    // Hands every event to `l` as it is emitted, until unsubscribed (at most kMaxListeners).
+    static void Subscribe(World& w, GameEventListener* l);
+    static void Unsubscribe(World& w, GameEventListener* l);
 
     // Appends an event stamped with the world's tick and scene. A full ring drops the event
     // and counts it: drain after every tick.
@@ -99,13 +114,17 @@ class GameEvents : public sf::WorldExtension {
     size_t first_ = 0, count_ = 0;
     int64_t dropped_ = 0;
     bool listening_ = false;
+    std::array<GameEventListener*, kMaxListeners> listeners_{};
+    size_t listenerCount_ = 0;
 };
 
 // Copies at most kNameSize - 1 characters of `text` (null: empty).
 void SetEventName(GameEvent& e, const char* text);
 
 // --- emit sites ---
-void EmitHit(const World& w, EventSide attacker, EventSide victim, HitZone zone, float damage);
+// `part`: the struck body part's object name, at `position`.
+void EmitHit(const World& w, EventSide attacker, EventSide victim, HitZone zone, float damage,
+             const char* part = nullptr, Vec2 position = {});
 // `ability`: the name of the drawn ability, or null for a weapon with one power attack.
 void EmitPower(const World& w, EventSide side, int weapon, const char* ability = nullptr);
 void EmitSpawn(const World& w, EventSide side, const char* name, Vec2 position);

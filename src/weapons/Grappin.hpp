@@ -38,6 +38,7 @@ class grappin : public WeaponBase {
     void steer() override;
     void whileReady() override {}
     bool releaseFires() override;
+    bool releaseWouldFire() const override { return isGrab; }
     int32_t cooldownLength() const override { return kNoCooldown; }
     void powerAction() override;
     void timeline() override;

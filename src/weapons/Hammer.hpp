@@ -42,6 +42,7 @@ class Hammer : public WeaponBase {
     void whileReady() override {}
     void beforeFiring() override;
     bool releaseFires() override;
+    bool releaseWouldFire() const override { return Propulsion <= kFull && timeFirsAtt > 100; }
     int32_t cooldownLength() const override { return kNoCooldown; }
     void powerAction() override;
 

@@ -40,6 +40,7 @@ class Sword : public WeaponBase {
     bool gateOpen() const override { return true; }
     void beforeFiring() override;
     bool releaseFires() override;
+    bool releaseWouldFire() const override { return Propulsion <= kFull && timeFirsAtt > 100; }
     int32_t cooldownLength() const override { return kNoCooldown; }
     void powerAction() override;
 

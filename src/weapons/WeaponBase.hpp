@@ -96,6 +96,9 @@ class WeaponBase : public Behaviour {
     void setAttack(int state);
     // The weapon's number in the weapon table (0 when its class is not in it).
     int weaponNumber() const;
+    // The power attack is armed and ready: letting go of the stick now fires it (drawn as a
+    // glow on the weapon).
+    bool powerArmed() const { return PowerhitReady && gateOpen() && releaseWouldFire(); }
 
     // Names of the fields whose name differs between weapon classes.
     struct Names {
@@ -132,6 +135,8 @@ class WeaponBase : public Behaviour {
     virtual void whileCooling() {}
     virtual void beforeFiring() {}
     virtual bool releaseFires() { return true; }
+    // What releaseFires() would answer now, without its side effects (for drawing only).
+    virtual bool releaseWouldFire() const { return true; }
     virtual ClipRef powerClip() const { return PowerAbility; }
     virtual float powerVolume() const { return 1; }
     virtual int32_t cooldownLength() const { return 100; }

@@ -206,6 +206,9 @@ class Camera : public Component {
     uint32_t cullingMask = 0xFFFFFFFFu;  // layers drawn
     int depth = 0;                       // cameras draw in depth order
     bool clear = true;                   // fill the background first
+    // Added to the view's centre when drawing only (a screen shake): the camera's position,
+    // what it sees for the game and screenToWorld() do not change.
+    Vec2 drawOffset;
     const char* kindName() const override { return "Camera"; }
     static void Describe(TypeBuilder<Camera>& t);
 

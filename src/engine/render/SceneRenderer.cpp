@@ -128,7 +128,8 @@ void SceneRenderer::visit(GameObject* g) {
             item.kind = Kind::Texture;
             item.sortingLayer = w->sort.sortingLayer, item.order = w->sort.order;
         } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-            cameras_.push_back({cam, node.pose.pos, static_cast<uint32_t>(cameras_.size())});
+            cameras_.push_back(
+                {cam, node.pose.pos + cam->drawOffset, static_cast<uint32_t>(cameras_.size())});
             continue;
         } else if (auto* img = dynamic_cast<ScreenImage*>(comp)) {
             int depth = node.image >= 0 ? images_[static_cast<size_t>(node.image)].depth + 1 : 0;
