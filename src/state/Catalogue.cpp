@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.hpp"
+#include "engine/physics/RigidBody.hpp"
 
 namespace game {
 
@@ -18,7 +19,13 @@ void ReadBoundaryChange(BoundaryChange& c, FieldSource& s) {
         if (s.size() != n)
             s.fail("\"" + op + "\" takes " + std::to_string(n - 1) + " values after it");
     };
-    auto number = [&](size_t i) { return static_cast<float>(s.at(i).asNumber()); };
+    // Positions, moves and scales within the world's extent: a number such as 1e39 would
+    // turn into infinity when narrowed.
+    auto number = [&](size_t i) {
+        float v = 0;
+        ReadFloatIn(v, s.at(i), -kMaxWorldExtent, kMaxWorldExtent);
+        return v;
+    };
     auto boundary = [&] {
         int64_t b = s.at(1).asInteger();
         if (b < 0 || b > 31) s.fail("boundary index out of range");

@@ -93,6 +93,19 @@ TEST(DataCheck, AReferenceIntoTheSceneMustNameAnObjectOfSomeScene) {
         << check.problems[0];
 }
 
+TEST(DataCheck, ACatalogueNumberBeyondTheWorldIsRefusedBeforeItIsNarrowed) {
+    DataCopy copy;
+    // 1e39 fits a double but becomes infinity as a float.
+    copy.edit("templates/catalogue_arenas.json", "[\"move\", 2, 0, 20, 0]",
+              "[\"move\", 2, 0, 1e39, 0]");
+    sf::DataCheck check = sf::CheckGameData(copy.root());
+    ASSERT_EQ(check.problems.size(), 1u);
+    EXPECT_NE(check.problems[0].find("catalogue_arenas.json"), std::string::npos)
+        << check.problems[0];
+    EXPECT_NE(check.problems[0].find("number out of range"), std::string::npos)
+        << check.problems[0];
+}
+
 TEST_F(AssetsValid, EveryArtHasTrianglesAndEveryClipSoundsBounded) {
     namespace fs = std::filesystem;
     int arts = 0;
