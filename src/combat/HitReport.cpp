@@ -1,16 +1,20 @@
 #include "combat/HitReport.hpp"
 
 #include "combat/CharHP.hpp"
+#include "combat/UnitLife.hpp"
 #include "fighter/Equilibre.hpp"
 #include "fighter/PlayerDirection.hpp"
 
 namespace game {
 
 EventSide FighterSide(const sf::GameObject& o, EventSide fallback) {
-    const sf::GameObject* root = &o;
-    while (root->parent())
-        root = root->parent();
-    for (const sf::GameObject* c : root->children())
+    // The fighter is the nearest object up the tree with a life record (a survival opponent
+    // sits deep in the spawner's tree).
+    const CharHP* hp = o.getInParent<CharHP>();
+    if (!hp) return fallback;
+    const sf::GameObject& fighter = hp->gameObject();
+    if (fighter.get<UnitLife>()) return EventSide::Opponent;
+    for (const sf::GameObject* c : fighter.children())
         if (auto* pd = c->get<PlayerDirection>())
             return pd->PlayerOneOrTwo ? EventSide::Red : EventSide::Blue;
     return fallback;

@@ -7,8 +7,8 @@
 namespace game {
 
 // The side of the fighter an object belongs to (a body part, a held weapon), found through
-// the fighter's movement controller; `fallback` for objects outside a fighter (a thrown
-// projectile, an effect, the arena).
+// the fighter's movement controller (Opponent for a survival opponent); `fallback` for objects
+// outside a fighter (a thrown projectile, an effect, the arena).
 EventSide FighterSide(const sf::GameObject& o, EventSide fallback);
 // The zone of a body part by its tag; a trunk part ("membre" with a balance controller) is
 // the torso.

@@ -116,13 +116,27 @@ TEST(SurvivalRun, PartnersShareTheBlueLayersAndTheOpponentsKeepTheRed) {
 }
 
 // Every weapon follows its own fighter: an opponent's its computer, never a human's stick; the
-// second partner's push fields act on the opponents' layers, not on the first partner's.
+// second partner's push fields act on the opponents' layers, not on the first partner's. The
+// events name an opponent's side as such.
 TEST(SurvivalRun, WeaponsFollowTheirOwnFighterAndPushTheOtherSide) {
+    int hits = 0;
     for (bool partners : {false, true}) {
         SCOPED_TRACE(partners ? "partners" : "alone");
         SurvivalGame r(partners, -1, "", true, 6);  // the second partner holds the flail
         GameEvents& events = GameEvents::Listen(r.world());
-        r.ticks(10);
+        int powers[2] = {0, 0};
+        auto run = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                r.ticks(1);
+                events.drain([&](const GameEvent& e) {
+                    if (e.kind == EventKind::Power) ++powers[e.side == EventSide::Red ? 1 : 0];
+                    if (e.kind != EventKind::Hit) return;
+                    ++hits;
+                    EXPECT_NE(e.side == EventSide::Opponent, e.victim == EventSide::Opponent);
+                });
+            }
+        };
+        run(10);
         std::vector<UnitLife*> opponents = r.world().findAll<UnitLife>(true);
         ASSERT_FALSE(opponents.empty());
         for (UnitLife* u : opponents)
@@ -130,17 +144,13 @@ TEST(SurvivalRun, WeaponsFollowTheirOwnFighterAndPushTheOtherSide) {
                 EXPECT_EQ(w->DirPlayer.get(), u->AiDir.get()) << w->gameObject().path();
         // The humans push their sticks and let go once the swords' gauges are full; only
         // their own weapons fire.
-        r.ticks(300);
+        run(300);
         for (int side : {0, 1})
             r.input().setScriptStick(side, sf::Vec2{1, 0});
-        r.ticks(20);
+        run(20);
         for (int side : {0, 1})
             r.input().setScriptStick(side, std::nullopt);
-        r.ticks(2);
-        int powers[2] = {0, 0};
-        events.drain([&](const GameEvent& e) {
-            if (e.kind == EventKind::Power) ++powers[e.side == EventSide::Red ? 1 : 0];
-        });
+        run(2);
         EXPECT_EQ(powers[0], 1);
         EXPECT_EQ(powers[1], partners ? 1 : 0);
         if (!partners) continue;
@@ -151,6 +161,7 @@ TEST(SurvivalRun, WeaponsFollowTheirOwnFighterAndPushTheOtherSide) {
              flail->ExplosionYoyoCollider->getInChildren<sf::RadialField>(true))
             EXPECT_EQ(f->layerMask, layer::Bit(11));
     }
+    EXPECT_GT(hits, 0);
 }
 
 // The scripted attacker: every opponent that has stood in the course for a second is struck
