@@ -1,5 +1,7 @@
 #include "hazards/Electricity.hpp"
 
+#include <cmath>
+
 #include "combat/CharHP.hpp"
 #include "combat/HitReport.hpp"
 #include "engine/core/Log.hpp"
@@ -21,8 +23,8 @@ void electricity::OverlapBegin(const Overlap& o) {
     // Only stick figures: a loose arena piece must not switch its arena off.
     if (!figure || !figure->get<CharHP>()) return;
     // Several parts entering in one step: the figure is dropped once.
-    for (auto& r : dropped_)
-        if (r.get() == figure) return;
+    for (auto& d : dropped_)
+        if (d.figure.get() == figure) return;
     ParentStick = figure;
     bool exempt = CarriesTeleportable(*o.other);
     auto drop = [&](Collider& c) {
@@ -48,28 +50,30 @@ void electricity::OverlapBegin(const Overlap& o) {
 }
 
 void electricity::watch(GameObject* figure) {
-    for (auto& r : dropped_)
-        if (r.get() == figure) return;
-    for (auto& r : dropped_)
-        if (!r.get()) {
-            r = figure;
+    for (auto& d : dropped_)
+        if (d.figure.get() == figure) return;
+    for (auto& d : dropped_)
+        if (!d.figure.get()) {
+            d.figure = figure;
+            d.ticks = 0;
             return;
         }
 }
 
 void electricity::PhysicsTick() {
-    for (auto& r : dropped_) {
-        GameObject* figure = r.get();
+    const auto limit = static_cast<int32_t>(std::lround(DropTime / Clock::kTickPeriod));
+    for (auto& d : dropped_) {
+        GameObject* figure = d.figure.get();
         if (!figure) continue;
         auto* hp = figure->get<CharHP>();
         RigidBody* torso = hp ? hp->corps.get() : nullptr;
         if (!torso) {
-            r = nullptr;
+            d.figure = nullptr;
             continue;
         }
-        if (torso->position().y < FallLimit) {
+        if (torso->position().y < FallLimit || ++d.ticks >= limit) {
             if (hp->Hp > 0) hp->Hp = 0;
-            r = nullptr;
+            d.figure = nullptr;
         }
     }
 }
@@ -78,7 +82,9 @@ void electricity::Describe(TypeBuilder<electricity>& t) {
     t.field("source", &electricity::source)
         .field("PowerAbility1", &electricity::PowerAbility1, "crack of a figure caught")
         .field("FallLimit", &electricity::FallLimit,
-               "world height below which a figure the field dropped is dead");
+               "world height below which a figure the field dropped is dead")
+        .field("DropTime", &electricity::DropTime,
+               "seconds after which a figure the field dropped is dead wherever it is");
 }
 
 }  // namespace game

@@ -174,6 +174,14 @@ TEST(Hazards, ElectricFieldDropsTheWholeFigureThroughEverything) {
     blue.parts[0]->get<sf::RigidBody>()->setPosition({0, e->FallLimit - 1});
     rig.ticks(1);
     EXPECT_FLOAT_EQ(hp->Hp, 0);
+    // Without gravity a dropped figure only drifts: it is given up after DropTime.
+    auto red = rig.figure("Red", 11);
+    e->OverlapBegin(HazardRig::overlap(red.parts[1]));
+    CharHP* redHp = red.root->get<CharHP>();
+    rig.ticks(149);
+    EXPECT_FLOAT_EQ(redHp->Hp, 1);
+    rig.ticks(1);
+    EXPECT_FLOAT_EQ(redHp->Hp, 0);
 }
 
 TEST(Hazards, ElectricFieldSparesFlyingWeaponsAndLooseObjects) {
