@@ -1,17 +1,9 @@
 #include "weapons/Hammer.hpp"
 
 #include "engine/core/World.hpp"
-#include "fighter/Jambe.hpp"
 #include "state/LayersAndTags.hpp"
 
 namespace game {
-
-void Hammer::setGauge(float end) {
-    if (LineStrip* l = SwordCharge.get()) {
-        if (l->pointCount() < 2) l->setPointCount(2);
-        l->setPoint(1, {0, end, 0});
-    }
-}
 
 void Hammer::setGaugeColors(Color c) {
     if (LineStrip* l = SwordCharge.get()) l->startColor = l->endColor = c;
@@ -23,38 +15,12 @@ void Hammer::setHandleLength(float x) {
 }
 
 void Hammer::startWeapon() {
-    InvokeRepeating("recupstate", 0.7f, 0.4f);
+    startGauge();
     if (LineStrip* l = SwordCharge.get()) {
         Base = l->startColor;
         l->sort.sortingLayer = 3;  // "Foreground"
     }
-    if (GameObject* j = Jambe1.get()) Jambecode1 = j->get<Jambe>();
-    if (GameObject* j = Jambe2.get()) Jambecode2 = j->get<Jambe>();
     setKnockBack(1035, 1.1f);
-}
-
-void Hammer::recupstate() {
-    if (Propulsion > kFull)
-        Propulsion -= 0.35f;
-    else
-        Propulsion = kFull;
-    setGauge(Propulsion);
-}
-
-void Hammer::beginTick() {
-    if (Jambe* j = Jambecode1.get()) j->WeaponMoove = Powerhit;
-    if (Jambe* j = Jambecode2.get()) j->WeaponMoove = Powerhit;
-}
-
-void Hammer::readDirection() {
-    if (RecupHit >= 30)
-        direction = Powerhit / 2;
-    else
-        readStick();
-}
-
-void Hammer::rememberAim(Vec2 raw) {
-    if (!raw.isZero()) Powerhit = raw * 2;
 }
 
 void Hammer::beforeFiring() {
@@ -95,11 +61,6 @@ void Hammer::beforeFiring() {
     }
 }
 
-bool Hammer::releaseFires() {
-    setGauge(Propulsion);
-    return Propulsion <= kFull && timeFirsAtt > 100;
-}
-
 void Hammer::powerAction() {
     effectDur = kHeavy;
     RecupHit = 100;
@@ -119,17 +80,10 @@ void Hammer::ContactBegin(const Contact& c) {
 }
 
 void Hammer::Describe(TypeBuilder<Hammer>& t) {
-    DescribeCommon(t, Names{nullptr, nullptr, "isBlue", "direction"});
-    t.field("rbSword", &Hammer::rbSword, "the hammer's head, whirled by the power attack")
-        .field("speed2", &Hammer::speed2, "whirl force")
-        .field("Propulsion", &Hammer::Propulsion, "gauge: 0 empty, -3.4 full")
-        .field("Gaz", &Hammer::Gaz, "effect shown during the whirl")
-        .field("SwordCharge", &Hammer::SwordCharge, "the visible gauge line")
-        .field("corps", &Hammer::corps, "the fighter's torso")
-        .field("manche", &Hammer::manche, "the handle, with a box collider")
-        .field("Jambe1", &Hammer::Jambe1)
-        .field("Jambe2", &Hammer::Jambe2)
-        .method("recupstate", &Hammer::recupstate);
+    DescribeGauge(t, {"the hammer's head, whirled by the power attack", "whirl force",
+                      "gauge: 0 empty, -3.4 full", "effect shown during the whirl"});
+    t.field("corps", &Hammer::corps, "the fighter's torso")
+        .field("manche", &Hammer::manche, "the handle, with a box collider");
 }
 
 }  // namespace game

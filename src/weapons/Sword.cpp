@@ -1,16 +1,8 @@
 #include "weapons/Sword.hpp"
 
 #include "engine/core/World.hpp"
-#include "fighter/Jambe.hpp"
 
 namespace game {
-
-void Sword::setGauge(float end) {
-    if (LineStrip* l = SwordCharge.get()) {
-        if (l->pointCount() < 2) l->setPointCount(2);
-        l->setPoint(1, {0, end, 0});
-    }
-}
 
 void Sword::setGaugeColors(size_t first) {
     LineStrip* l = SwordCharge.get();
@@ -20,39 +12,11 @@ void Sword::setGaugeColors(size_t first) {
 }
 
 void Sword::startWeapon() {
-    InvokeRepeating("recupstate", 0.7f, 0.4f);
-    if (GameObject* j = Jambe1.get()) Jambecode1 = j->get<Jambe>();
-    if (GameObject* j = Jambe2.get()) Jambecode2 = j->get<Jambe>();
+    startGauge();
     if (LineStrip* l = SwordCharge.get()) {
         if (l->pointCount() < 2) l->setPointCount(2);
         l->setPoint(0, {0, kEmpty, 0});
     }
-}
-
-void Sword::recupstate() {
-    if (Propulsion > kFull)
-        Propulsion -= 0.2512f;
-    else
-        Propulsion = kFull;
-    setGauge(Propulsion);
-}
-
-// The legs walk towards the aim the sword had at the end of the previous tick.
-void Sword::beginTick() {
-    if (Jambe* j = Jambecode1.get()) j->WeaponMoove = Powerhit;
-    if (Jambe* j = Jambecode2.get()) j->WeaponMoove = Powerhit;
-}
-
-// The first 70 ticks of a propulsion keep their aim whatever the stick does.
-void Sword::readDirection() {
-    if (RecupHit >= 30)
-        direction = Powerhit / 2;
-    else
-        readStick();
-}
-
-void Sword::rememberAim(Vec2 raw) {
-    if (!raw.isZero()) Powerhit = raw * 2;
 }
 
 void Sword::beforeFiring() {
@@ -81,12 +45,6 @@ void Sword::beforeFiring() {
     }
 }
 
-// Every release redraws the gauge; only a full one fires.
-bool Sword::releaseFires() {
-    setGauge(Propulsion);
-    return Propulsion <= kFull && timeFirsAtt > 100;
-}
-
 void Sword::powerAction() {
     RecupHit = 100;
     if (GameObject* g = Gaz.get()) g->setActive(true);
@@ -94,17 +52,10 @@ void Sword::powerAction() {
 }
 
 void Sword::Describe(TypeBuilder<Sword>& t) {
-    DescribeCommon(t, Names{nullptr, nullptr, "isBlue", "direction"});
-    t.field("rbSword", &Sword::rbSword, "the sword's body, moved by the propulsion")
-        .field("speed2", &Sword::speed2, "propulsion speed")
-        .field("Propulsion", &Sword::Propulsion, "gauge: -0.96 empty, -3.4 full")
-        .field("Gaz", &Sword::Gaz, "jet shown during the propulsion")
-        .field("SwordCharge", &Sword::SwordCharge, "the visible gauge line")
-        .field("SwordColor", &Sword::SwordColor,
-               "gauge colours: charged start, end; firing start, end")
-        .field("Jambe1", &Sword::Jambe1)
-        .field("Jambe2", &Sword::Jambe2)
-        .method("recupstate", &Sword::recupstate);
+    DescribeGauge(t, {"the sword's body, moved by the propulsion", "propulsion speed",
+                      "gauge: -0.96 empty, -3.4 full", "jet shown during the propulsion"});
+    t.field("SwordColor", &Sword::SwordColor,
+            "gauge colours: charged start, end; firing start, end");
 }
 
 }  // namespace game
