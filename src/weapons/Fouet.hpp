@@ -3,28 +3,21 @@
 // of the distance, so the lash reaches where the stick points and falls back when it is let
 // go. Its power attack is a crack: released, the tip snaps out along the last aim and, for the
 // few ticks the crack lasts, what it touches of the other fighter is paralysed and hit hard.
-// On the weapon base: the counters include the tip's own, the stick vector is kept as read
-// (not normalised) for the target, the pull and braking as the timeline, a cooldown of
-// `crackCooldown` for the crack.
+// On the line weapon base: the stick vector is kept as read (not normalised) for the target,
+// the pull as the timeline, a cooldown of `crackCooldown` for the crack.
 #pragma once
 
-#include "weapons/WeaponBase.hpp"
+#include "weapons/LineWeapon.hpp"
 
 namespace game {
 
 class CollisionWeapon;
 
-class fouet : public WeaponBase {
+class fouet : public LineWeapon {
   public:
-    Ref<GameObject> Bras;  // the hand
-    Ref<LineStrip> filDuYoyo;
     int32_t nbFilCoin = 4;
     Ref<GameObject> PositionCible;  // where the tip is pulled
     Vec2 YoyoMoove;                 // this tick's stick vector, as read
-    int32_t yoyoPower = 0;
-    int32_t stopCounter = 0;
-    Ref<GameObject> YOYO;  // carries the tip's trail emitter
-    Ref<ParticleEmitter> TrailYOYO;
     // The crack.
     float crackImpulse = 4;       // impulse on the tip along the aim
     int32_t crackTicks = 12;      // ticks the crack strikes
@@ -34,22 +27,16 @@ class fouet : public WeaponBase {
     Ref<GameObject> CrackFlash;   // the snap's look
     int32_t crack = 0;            // ticks of the crack left
 
-    void ContactBegin(const Contact& c) override;
     static void Describe(TypeBuilder<fouet>& t);
 
   protected:
     void startWeapon() override;
-    void countTicks() override;
-    void steer() override {}
     void rememberAim(Vec2 raw) override;
-    void whileReady() override;
     int32_t cooldownLength() const override { return crackCooldown; }
     void powerAction() override;
-    Color usedTint() const override { return Color(0.7f, 0.7f, 0.7f, 1); }
     void timeline() override;
 
   private:
-    void setTrail(const Color& c);
     void endCrack();
     CollisionWeapon* tipHits() const;
     float heldDamage_ = 0;
