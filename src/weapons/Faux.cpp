@@ -76,28 +76,17 @@ void Faux::timeline() {
     circle->setPosition(gameObject().position());
 }
 
-void Faux::phase(float alpha, int bodyLayer) {
-    GameObject* root = PlayerParent.get();
-    if (!root) return;
-    for (Sprite* s : root->getInChildren<Sprite>(false)) {
-        if (s->gameObject().tag == tag::kWeapon) continue;
-        s->color = s->color.withAlpha(alpha);
-        s->gameObject().setLayer(bodyLayer);
-    }
-}
-
 void Faux::rt() {
     if (gle) return;
     gle = true;
     Invoke("qw", 0.6f);
-    phase(0.35f, layer::kPassThrough);
+    fadeFighter(PlayerParent.get(), 0.35f, false);
 }
 
 void Faux::qw() {
     if (!gle) return;
     gle = false;
-    const GameManager* gm = gManag.get();
-    phase(1, layer::BodyOf(PlayerOneOrTwo, gm && gm->TwoPlayerSurvival));
+    unfadeFighter(PlayerParent.get(), false);
 }
 
 void Faux::Describe(TypeBuilder<Faux>& t) {

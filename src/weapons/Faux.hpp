@@ -34,7 +34,6 @@ class Faux : public WeaponBase {
 
   private:
     void setRadius(float r);
-    void phase(float alpha, int layer);
 };
 
 }  // namespace game

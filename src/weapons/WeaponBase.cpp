@@ -204,22 +204,26 @@ void ForEachActiveSprite(GameObject& o, F& fn) {
 
 // Weapon parts (tag "arme") fade with the fighter but keep their layer: moved to the body
 // layer by the unfade, a weapon would count as the fighter's body (lethal zones, hits).
-void WeaponBase::fadeFighter(GameObject* fighterRoot, float a) const {
+void WeaponBase::fadeFighter(GameObject* fighterRoot, float a, bool weapons) const {
     if (!fighterRoot) return;
-    auto fade = [a](Sprite& s) {
+    auto fade = [a, weapons](Sprite& s) {
+        const bool weapon = s.gameObject().tag == tag::kWeapon;
+        if (weapon && !weapons) return;
         s.color = s.color.withAlpha(a);
-        if (s.gameObject().tag != tag::kWeapon) s.gameObject().setLayer(layer::kPassThrough);
+        if (!weapon) s.gameObject().setLayer(layer::kPassThrough);
     };
     ForEachActiveSprite(*fighterRoot, fade);
 }
 
-void WeaponBase::unfadeFighter(GameObject* fighterRoot) const {
+void WeaponBase::unfadeFighter(GameObject* fighterRoot, bool weapons) const {
     if (!fighterRoot) return;
     const GameManager* gm = gManag.get();
     const int body = layer::BodyOf(PlayerOneOrTwo, gm && gm->TwoPlayerSurvival);
-    auto unfade = [body](Sprite& s) {
+    auto unfade = [body, weapons](Sprite& s) {
+        const bool weapon = s.gameObject().tag == tag::kWeapon;
+        if (weapon && !weapons) return;
         s.color = s.color.withAlpha(1);
-        if (s.gameObject().tag != tag::kWeapon) s.gameObject().setLayer(body);
+        if (!weapon) s.gameObject().setLayer(body);
     };
     ForEachActiveSprite(*fighterRoot, unfade);
 }

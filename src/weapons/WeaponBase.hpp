@@ -191,9 +191,9 @@ class WeaponBase : public Behaviour {
     void toWeaponLayer(GameObject& o) const;
     // Fighter fade: every active sprite below `fighterRoot` takes alpha `a` and its object the
     // pass-through layer; unfade gives alpha 1 and the side's body layer back. Weapon parts
-    // (tag "arme") fade too but keep their own layer.
-    void fadeFighter(GameObject* fighterRoot, float a) const;
-    void unfadeFighter(GameObject* fighterRoot) const;
+    // (tag "arme") keep their own layer; they fade too unless `weapons` is false.
+    void fadeFighter(GameObject* fighterRoot, float a, bool weapons = true) const;
+    void unfadeFighter(GameObject* fighterRoot, bool weapons = true) const;
 
     // --- events (state/GameEvents.hpp) ---
     EventSide side() const { return PlayerOneOrTwo ? EventSide::Red : EventSide::Blue; }
