@@ -3,6 +3,7 @@
 #include "menus/ArenaShelf.hpp"
 #include "menus/BestScoreLabel.hpp"
 #include "menus/ButtonPress.hpp"
+#include "menus/MenuLife.hpp"
 #include "menus/MenuManager.hpp"
 #include "menus/MenuMarkers.hpp"
 #include "menus/ParamManager.hpp"
@@ -24,6 +25,7 @@ void RegisterMenuTypes(TypeRegistry& r) {
     r.add<ViewFit>("ViewFit");
     r.add<WeaponShelf>("WeaponShelf");
     r.add<ArenaShelf>("ArenaShelf");
+    r.add<MenuLife>("MenuLife");
 }
 
 }  // namespace game
