@@ -69,14 +69,13 @@ void BM_DrawDuelFrame(benchmark::State& state) {
         return;
     }
     sf::SceneRenderer renderer(*backend);
-    renderer.render(rig.world(), 1, 0);  // first frame: fonts and text textures
+    renderer.render(rig.world(), 1);  // first frame: fonts and text textures
     double triangles = 0, batches = 0;
     for (auto _ : state) {
         state.PauseTiming();
         rig.frame();
         state.ResumeTiming();
-        renderer.render(rig.world(), rig.engine().interpolationAlpha(),
-                        rig.world().clock().frameDelta);
+        renderer.render(rig.world(), rig.engine().interpolationAlpha());
         triangles += Triangles(renderer.lastList());
         batches += static_cast<double>(renderer.lastList().batches.size());
     }

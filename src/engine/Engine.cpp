@@ -4,6 +4,7 @@
 
 #include "engine/audio/ClipCache.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SdlRenderBackend.hpp"
 
 namespace sf {
@@ -41,6 +42,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     s.app = app_.get();
     s.scenes = assets_.get();
     world_ = std::make_unique<World>(s, options_.seed);
+    world_->addExtension<ParticleSystem>();
     world_->isVisible = [this](const GameObject& o) {
         return visibility_.seen(*world_, o, input_.screenSize());
     };
@@ -53,6 +55,7 @@ Engine::~Engine() {
 
 void Engine::frame() {
     world_->runFrame(kFrameUnits);
+    ParticleSystem::Advance(*world_, world_->clock().frameDelta);
     UpdateAudio(*world_, world_->clock().unscaledFrameDelta);
 }
 
@@ -69,7 +72,7 @@ void Engine::render(RenderBackend& backend, float extraUnits) {
         rendererBackend_ = &backend;
     }
     input_.setScreenSize(backend.outputSize());
-    renderer_->render(*world_, interpolationAlpha(extraUnits), world_->clock().frameDelta);
+    renderer_->render(*world_, interpolationAlpha(extraUnits));
 }
 
 }  // namespace sf

@@ -9,6 +9,7 @@
 
 #include "Fixture.hpp"
 #include "engine/render/Components.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/SdlRenderBackend.hpp"
 
@@ -71,8 +72,10 @@ struct RenderFixture : ::testing::Test {
         s->art = std::move(art);
         return s;
     }
+    // A logic frame's particles (`dt` seconds), then the picture.
     void frame(float alpha = 1, float dt = 0) {
-        renderer->render(*w, alpha, dt);
+        ParticleSystem::Advance(*w, dt);
+        renderer->render(*w, alpha);
         ASSERT_TRUE(backend->readPixels(pixels, pw, ph));
         ASSERT_EQ(pw, kWidth);
         ASSERT_EQ(ph, kHeight);

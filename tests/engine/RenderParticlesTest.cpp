@@ -5,6 +5,7 @@
 #include "Fixture.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/Components.hpp"
+#include "engine/render/ParticleSystem.hpp"
 
 namespace sf::test {
 namespace {
@@ -104,6 +105,31 @@ TEST_F(RenderParticlesTest, DeactivatingClearsAndReactivatingPlaysAgain) {
     o->setActive(true);
     e->simulate(0);
     EXPECT_TRUE(e->particles().empty());
+}
+
+// The frames move particles (a paused frame, dt 0, freezes them); an emitter whose object is
+// hidden is left alone and comes back to the list when shown again.
+TEST_F(RenderParticlesTest, TheWorldsFramesAdvanceEveryShownEmitter) {
+    e->startSpeedMin = e->startSpeedMax = 5;
+    GameObject* other = w->createObject("smoke");
+    auto* e2 = w->addComponent<ParticleEmitter>(other);
+    e2->startLifetime = 10;
+    ParticleSystem::Advance(*w, 0);
+    ASSERT_EQ(e->particles().size(), 30u);
+    ASSERT_EQ(e2->particles().size(), 20u);
+    for (int i = 0; i < 6; ++i)
+        ParticleSystem::Advance(*w, 1.0f / 60);
+    EXPECT_NEAR((e->particles().front().pos - Vec2(2, 1)).magnitude(), 0.5f, 1e-3f);
+    const Vec2 at = e->particles().front().pos;
+    ParticleSystem::Advance(*w, 0);
+    EXPECT_EQ(e->particles().front().pos, at);
+
+    other->setActive(false);
+    ParticleSystem::Advance(*w, 0.1f);
+    EXPECT_NEAR(e->particles().front().age, 0.2f, 1e-4f);
+    other->setActive(true);  // plays again, as shown
+    ParticleSystem::Advance(*w, 0);
+    EXPECT_EQ(e2->particles().size(), 20u);
 }
 
 TEST_F(RenderParticlesTest, RunawayRatesAreCapped) {

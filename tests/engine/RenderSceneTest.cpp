@@ -38,7 +38,7 @@ TEST_F(RenderSceneTest, CircleSpriteShowsOverTheBackgroundWithSoftEdges) {
 
 TEST_F(RenderSceneTest, OffscreenDrawablesAddNothing) {
     sprite("far", CircleArt(Color(1, 0, 0), 1), {100, 0});
-    renderer->render(*w, 1, 0);
+    renderer->render(*w, 1);
     EXPECT_TRUE(renderer->lastList().vertices.empty());
 }
 

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "AppRun.hpp"
+#include "GameFixture.hpp"
 #include "TempFolder.hpp"
+#include "engine/render/Components.hpp"
+#include "engine/render/SdlRenderBackend.hpp"
 
 namespace game::test {
 namespace {
@@ -139,6 +142,26 @@ TEST(HeadlessHarness, RunsThatCannotDoWhatTheyAskAreRefusedWithCodeTwo) {
     // The last tick itself is in the run.
     AppRun r = RunApp({"--headless", "--ticks", "10", "--dump-scene", "--at-tick", "10"});
     EXPECT_EQ(r.code, 0);
+}
+
+// A burst spreads as the frames run, whether a picture is drawn or not, so a headless
+// screenshot shows it where a window would; drawing moves nothing.
+TEST(HeadlessHarness, ParticlesMoveWithTheFramesNotWithThePictures) {
+    Sandbox g;
+    sf::GameObject* o = g.object("sparks", {0, 5});
+    auto* e = g.world().addComponent<sf::ParticleEmitter>(o);
+    e->burst = 10;
+    e->startSpeedMin = e->startSpeedMax = 6;
+    e->startLifetime = 5;
+    g.frames(31);  // the burst, then half a second
+    ASSERT_EQ(e->particles().size(), 10u);
+    const sf::Vec2 at = e->particles().front().pos;
+    EXPECT_NEAR((at - sf::Vec2(0, 5)).magnitude(), 3.0f, 0.01f);
+    auto backend = sf::SdlRenderBackend::CreateOffscreen(64, 36);
+    ASSERT_TRUE(backend);
+    g.engine->render(*backend);
+    g.engine->render(*backend);
+    EXPECT_EQ(e->particles().front().pos, at);
 }
 
 }  // namespace

@@ -103,7 +103,8 @@ void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter>& t) {
         .field("playOnEnable", &ParticleEmitter::playOnEnable)
         .field("trail", &ParticleEmitter::trail)
         .field("trailColor", &ParticleEmitter::trailColor)
-        .field("trailLength", &ParticleEmitter::trailLength, "seconds of motion");
+        .field("trailLength", &ParticleEmitter::trailLength, "seconds of motion")
+        .finish([](ParticleEmitter& p, FieldSource&) { p.reserveRoom(); });
     DescribeSort(t);
 }
 

@@ -95,10 +95,12 @@ class ParticleEmitter : public Component {
     void clear();
     bool isPlaying() const { return playing_; }
     void onActiveChanged(bool active) override;
-    // Advances the simulation by a frame (the renderer calls it once per frame, with the
-    // scaled frame time so that a paused game freezes its particles). Particles use their
-    // own random source, never the run's: looks must not change the match.
+    // Advances the simulation by a frame (the world's particle system calls it once per
+    // logic frame, with the scaled frame time so that a paused game freezes its particles).
+    // Particles use their own random source, never the run's: looks must not change the match.
     void simulate(float dt);
+    // Room for what the authored values emit at most, so that playing does not allocate.
+    void reserveRoom();
 
     struct Particle {
         Vec2 pos, vel;
@@ -113,8 +115,10 @@ class ParticleEmitter : public Component {
     bool isEmitting() const { return emitting_; }
 
   private:
+    friend class ParticleSystem;
     void emit(int n);
     float random01();
+    bool listed_ = false;  // in the world's particle system
     uint64_t rng_ = 0;
     std::vector<Particle> particles_;
     bool playing_ = false;

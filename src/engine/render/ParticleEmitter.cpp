@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Components.hpp"
+#include "engine/render/ParticleSystem.hpp"
 
 namespace sf {
 
@@ -50,8 +51,17 @@ void ParticleEmitter::clear() {
     particles_.clear();
 }
 
+void ParticleEmitter::reserveRoom() {
+    const float life = std::max(Sane(startLifetime, 0), 0.0f);
+    const float perSecond = std::max(Sane(rate, 0), 0.0f);
+    const float most = static_cast<float>(std::max(burst, 0)) + perSecond * (life + 0.1f) + 4;
+    particles_.reserve(static_cast<size_t>(std::min(most, static_cast<float>(kMaxParticles))));
+}
+
 void ParticleEmitter::onActiveChanged(bool active) {
     if (active) {
+        if (owner()) ParticleSystem::Add(world(), *this);
+        if (particles_.capacity() == 0) reserveRoom();
         if (playOnEnable) play();
     } else {
         stop();

@@ -37,13 +37,12 @@ const Vec2 kQuadUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
 }  // namespace
 
-void SceneRenderer::render(World& world, float alpha, float frameDt) {
+void SceneRenderer::render(World& world, float alpha) {
     const Vec2 screen = backend_.outputSize();
     list_.clear();
     list_.clearColor = Color::Black();
     painter_.setScreen(screen);
     alpha_ = std::isfinite(alpha) ? Clamp(alpha, 0.0f, 1.0f) : 1.0f;
-    frameDt_ = std::isfinite(frameDt) && frameDt > 0 ? frameDt : 0.0f;
     stack_.clear();
     items_.clear();
     cameras_.clear();
@@ -119,7 +118,6 @@ void SceneRenderer::visit(GameObject* g) {
             item.kind = Kind::Line;
             item.sortingLayer = l->sort.sortingLayer, item.order = l->sort.order;
         } else if (auto* p = dynamic_cast<ParticleEmitter*>(comp)) {
-            p->simulate(frameDt_);
             if (p->particles().empty()) continue;
             item.kind = Kind::Particles;
             item.sortingLayer = p->sort.sortingLayer, item.order = p->sort.order;

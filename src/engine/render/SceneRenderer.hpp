@@ -41,9 +41,14 @@ struct Canvas {
 
 class SceneRenderer {
   public:
-    explicit SceneRenderer(RenderBackend& backend) : backend_(backend), painter_(list_) {}
-    // Builds the frame's draw list, draws and presents it. `frameDt` advances particles.
-    void render(World& world, float alpha, float frameDt);
+    // Room for the drawables of the busiest scene, so that a frame does not allocate.
+    explicit SceneRenderer(RenderBackend& backend) : backend_(backend), painter_(list_) {
+        items_.reserve(4096);
+        sorted_.reserve(4096);
+    }
+    // Builds the frame's draw list, draws and presents it. Drawing changes nothing it draws
+    // (the frames advance particles).
+    void render(World& world, float alpha);
     const DrawList& lastList() const { return list_; }
     RenderBackend& backend() { return backend_; }
 
@@ -84,7 +89,7 @@ class SceneRenderer {
     RenderBackend& backend_;
     DrawList list_;
     Painter painter_;
-    float alpha_ = 1, frameDt_ = 0;
+    float alpha_ = 1;
     // Per-frame buffers, kept to reuse their storage.
     std::vector<Node> stack_;
     std::vector<Item> items_;
