@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     }
 
     if (mode == "demo-raw") {
-        // As the throughput benchmark: a copy every 20 ticks, each stepped through its 20.
-        auto copies = bench::DemoWorldCopies(20, 200);
+        // The stretch "demo" measures: a copy every 20 ticks, each stepped through its 20.
+        auto copies = bench::DemoWorldCopies(20, 100, 1000);
         int measured = 0;
         for (auto& w : copies)
             for (int s = 0; s < 20; ++s) {

@@ -28,11 +28,14 @@ std::unique_ptr<app::Match> StartDemo(uint64_t seed) {
     return match;
 }
 
-std::vector<std::unique_ptr<RawWorld>> DemoWorldCopies(int every, int count, uint64_t seed) {
+std::vector<std::unique_ptr<RawWorld>> DemoWorldCopies(int every, int count, int64_t from,
+                                                       uint64_t seed) {
     std::vector<std::unique_ptr<RawWorld>> copies;
     auto match = StartDemo(seed);
     if (!match) return copies;
     sf::World& w = match->world();
+    while (w.clock().tickCount < from)
+        match->frame();
     for (int c = 0; c < count; ++c) {
         int64_t until = w.clock().tickCount + every;
         while (w.clock().tickCount < until)

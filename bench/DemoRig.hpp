@@ -21,6 +21,8 @@ std::unique_ptr<app::Match> StartDemo(uint64_t seed = 3);
 
 // Plays a demo match and copies its physics world every `every` ticks, `count` times; each
 // copy has been stepped once, so its contacts exist as they do in the game.
-std::vector<std::unique_ptr<RawWorld>> DemoWorldCopies(int every, int count, uint64_t seed = 3);
+// The first copy is taken `every` ticks after tick `from`.
+std::vector<std::unique_ptr<RawWorld>> DemoWorldCopies(int every, int count, int64_t from = 0,
+                                                       uint64_t seed = 3);
 
 }  // namespace bench

@@ -39,10 +39,11 @@ void BM_HeadlessDemo(benchmark::State& state) {
     state.counters["ticks"] = static_cast<double>(state.range(0));
 }
 
-// Copies of the physics world every 20 ticks along a demo run (rounds and reloads on the
-// way), each stepped once so that its contacts exist; then stepped in turn.
+// Copies of the physics world every 100 ticks along the 20,000 ticks of the demo run above
+// (rounds and reloads on the way), each stepped once so that its contacts exist; then each
+// stepped 20 times in turn.
 void BM_RawBox2DDemoStep(benchmark::State& state) {
-    constexpr int kEvery = 20, kCopies = 200;
+    constexpr int kEvery = 100, kCopies = 200, kSteps = 20;
     std::vector<std::unique_ptr<RawWorld>> copies = DemoWorldCopies(kEvery, kCopies);
     if (copies.empty()) {
         state.SkipWithError("no demo match");
@@ -50,7 +51,7 @@ void BM_RawBox2DDemoStep(benchmark::State& state) {
     }
     size_t i = 0;
     for (auto _ : state) {
-        copies[(i / kEvery) % copies.size()]->step();
+        copies[(i / kSteps) % copies.size()]->step();
         ++i;
     }
     double bodies = 0, contacts = 0;

@@ -23,55 +23,74 @@ void PowerGlow::onGameEvent(const GameEvent& e) {
 }
 
 void PowerGlow::refreshWeapons() {
+    // Weapons come and go with behaviours: the list is looked at again only when those change
+    // (pooled weapons shown again are already in it).
+    if (world().behavioursVersion() == behavioursSeen_) return;
+    behavioursSeen_ = world().behavioursVersion();
     glows_.erase(
         std::remove_if(glows_.begin(), glows_.end(), [](const Glow& g) { return !g.weapon.get(); }),
         glows_.end());
-    world().forEachObject([&](GameObject* o) {
-        auto* w = o->activeInHierarchy() ? o->get<WeaponBase>() : nullptr;
-        if (!w) return;
+    for (Behaviour* b : world().behaviours()) {
+        auto* w = dynamic_cast<WeaponBase*>(b);
+        if (!w) continue;
+        bool known = false;
         for (const Glow& g : glows_)
-            if (g.weapon.get() == w) return;
-        glows_.push_back({w, {}, 0});
-    });
+            known = known || g.weapon.get() == w;
+        if (known) continue;
+        glows_.push_back({w, w->gameObject().get<Sprite>(), {}, {}, 0});
+        makeCopies(glows_.back());
+    }
 }
 
-WeaponBase* PowerGlow::weaponOf(bool red) const {
+const PowerGlow::Glow* PowerGlow::weaponOf(bool red) const {
     for (const Glow& g : glows_)
         if (WeaponBase* w = g.weapon.get();
             w && w->PlayerOneOrTwo == red && w->gameObject().activeInHierarchy())
-            return w;
+            return &g;
     return nullptr;
+}
+
+// The glow's four copies of the weapon's art, made hidden when the weapon is first seen (as the
+// round is loaded), so that showing them later costs nothing.
+void PowerGlow::makeCopies(Glow& g) {
+    WeaponBase* w = g.weapon.get();
+    if (w && !g.look) g.look = w->gameObject().get<Sprite>();
+    const Sprite* look = w ? g.look.get() : nullptr;
+    if (!look || g.copies[0].get()) return;
+    const Vec3 s = w->gameObject().lossyScale();
+    const float dx = s.x != 0 ? glowWidth / std::fabs(s.x) : 0;
+    const float dy = s.y != 0 ? glowWidth / std::fabs(s.y) : 0;
+    const Vec2 offsets[4] = {{dx, 0}, {-dx, 0}, {0, dy}, {0, -dy}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* c = world().createObject("Lueur", &w->gameObject());
+        c->setActive(false);
+        c->setLocalPosition({offsets[i].x, offsets[i].y, 0});
+        auto* sprite = world().addComponent<Sprite>(c);
+        sprite->art = look->art;
+        sprite->sort = {look->sort.sortingLayer, look->sort.order - 1};
+        g.copies[static_cast<size_t>(i)] = c;
+        g.copySprites[static_cast<size_t>(i)] = sprite;
+    }
 }
 
 void PowerGlow::drawGlow(Glow& g, float dt) {
     WeaponBase* w = g.weapon.get();
-    const Sprite* look = w ? w->gameObject().get<Sprite>() : nullptr;
+    if (w && !g.look) g.look = w->gameObject().get<Sprite>();
+    const Sprite* look = w ? g.look.get() : nullptr;
     if (!look || !look->art) return;
     const bool armed = w->gameObject().activeInHierarchy() && w->powerArmed();
     g.level += ((armed ? 1.0f : 0.0f) - g.level) * std::min(1.0f, dt * 12);
     const bool shown = g.level > 0.02f;
-    if (shown && !g.copies[0].get()) {
-        const Vec3 s = w->gameObject().lossyScale();
-        const float dx = s.x != 0 ? glowWidth / std::fabs(s.x) : 0;
-        const float dy = s.y != 0 ? glowWidth / std::fabs(s.y) : 0;
-        const Vec2 offsets[4] = {{dx, 0}, {-dx, 0}, {0, dy}, {0, -dy}};
-        for (int i = 0; i < 4; ++i) {
-            GameObject* c = world().createObject("Lueur", &w->gameObject());
-            c->setLocalPosition({offsets[i].x, offsets[i].y, 0});
-            auto* sprite = world().addComponent<Sprite>(c);
-            sprite->art = look->art;
-            sprite->sort = {look->sort.sortingLayer, look->sort.order - 1};
-            g.copies[static_cast<size_t>(i)] = c;
-        }
-    }
+    if (shown && !g.copies[0].get()) makeCopies(g);
     const Color base = w->PlayerOneOrTwo ? redGlow : blueGlow;
     const float pulse = 0.7f + 0.2f * std::sin(time_ * 9);
-    for (auto& r : g.copies) {
-        GameObject* c = r.get();
+    for (size_t i = 0; i < g.copies.size(); ++i) {
+        GameObject* c = g.copies[i].get();
         if (!c) continue;
         if (c->activeSelf() != shown) c->setActive(shown);
-        if (!shown) continue;
-        auto* s = c->get<Sprite>();
+        Sprite* s = shown ? g.copySprites[i].get() : nullptr;
+        if (!s) continue;
+        s->art = look->art;
         s->color = base.withAlpha(g.level * pulse);
         s->flipX = look->flipX, s->flipY = look->flipY;
     }
@@ -89,8 +108,9 @@ void PowerGlow::drawTrail(bool red, float dt) {
         if (o && o->activeSelf()) o->setActive(false);
         return;
     }
-    WeaponBase* w = weaponOf(red);
-    const Sprite* look = w ? w->gameObject().get<Sprite>() : nullptr;
+    const Glow* g = weaponOf(red);
+    WeaponBase* w = g ? g->weapon.get() : nullptr;
+    const Sprite* look = w ? g->look.get() : nullptr;
     if (!look || !look->art) {
         t.left = 0;
         return;
@@ -125,10 +145,7 @@ void PowerGlow::drawTrail(bool red, float dt) {
 void PowerGlow::LateFrameTick() {
     const float dt = world().clock().frameDelta;  // a pause freezes the feedback too
     time_ += dt;
-    if (--framesToRefresh_ <= 0) {
-        refreshWeapons();
-        framesToRefresh_ = 15;
-    }
+    refreshWeapons();
     for (Glow& g : glows_)
         drawGlow(g, dt);
     if (dt > 0) {

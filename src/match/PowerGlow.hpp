@@ -40,7 +40,9 @@ class PowerGlow : public Behaviour, public GameEventListener {
     static constexpr int kTrailPoints = 14;
     struct Glow {
         Ref<WeaponBase> weapon;
+        Ref<Sprite> look;                       // the weapon's own art
         std::array<Ref<GameObject>, 4> copies;  // the weapon's art, offset on four sides
+        std::array<Ref<Sprite>, 4> copySprites;
         float level = 0;
     };
     struct Trail {
@@ -49,14 +51,15 @@ class PowerGlow : public Behaviour, public GameEventListener {
         int points = 0;
     };
     void refreshWeapons();
+    void makeCopies(Glow& g);
     void drawGlow(Glow& g, float dt);
     void drawTrail(bool red, float dt);
-    WeaponBase* weaponOf(bool red) const;
+    const Glow* weaponOf(bool red) const;
 
     std::vector<Glow> glows_;
     std::array<Trail, 2> trails_{};
     std::array<bool, 2> fired_{};
-    int framesToRefresh_ = 0;
+    uint64_t behavioursSeen_ = ~uint64_t{0};
     float time_ = 0;
 };
 

@@ -255,6 +255,10 @@ class World {
         return static_cast<T&>(*extensions_.back().value);
     }
 
+    // Every behaviour, and a number that changes whenever one is added or removed.
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    uint64_t behavioursVersion() const { return behavioursVersion_; }
+
     Registry& registry() { return registry_; }
     const Registry& registry() const { return registry_; }
     const std::vector<GameObject*>& persistentRoots() const { return persistent_; }
