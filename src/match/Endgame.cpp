@@ -102,10 +102,14 @@ void endgame::OverlapBegin(const Overlap& o) {
 }
 
 void endgame::endRound() {
-    for (LethalZone* z : world().findAll<LethalZone>(true)) {
-        z->disableColliders();
-        if (auto* e = dynamic_cast<endgame*>(z)) e->STOP = true;
-    }
+    world().forEachObject([](GameObject* o) {  // every zone, without a list
+        if (o->destroyed()) return;
+        for (auto& c : o->components())
+            if (auto* z = dynamic_cast<LethalZone*>(c.get())) {
+                z->disableColliders();
+                if (auto* e = dynamic_cast<endgame*>(z)) e->STOP = true;
+            }
+    });
     timeToReset = 200;
     if (GameManager* gm = GameManag.get()) gm->AddSkinRandom();
 }

@@ -6,12 +6,26 @@
 
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/physics/Physics.hpp"
 
 namespace game {
 
 void HitFeedback::OnStart() {
     if (!camera)
         if (GameObject* o = Find("Main Camera")) camera = o->get<Camera>();
+    // The flashes are made now, hidden, and moved onto the struck part when shown; every part
+    // that can be struck has room for one more child: a hit shows without allocating.
+    world().forEachObject([](GameObject* o) {
+        if (o->get<Collider>() && o->get<Sprite>())
+            o->reserve(o->children().size() + 1, o->components().size());
+    });
+    for (Flash& f : flashes_) {
+        if (f.object.get()) continue;
+        GameObject* o = world().createObject("Eclair", &gameObject());
+        o->setActive(false);
+        world().addComponent<Sprite>(o);
+        f.object = o;
+    }
 }
 
 void HitFeedback::OnEnable() {
@@ -60,9 +74,11 @@ void HitFeedback::startFlash(const Request& r) {
     for (Flash& f : flashes_)
         if (!slot && f.left <= 0) slot = &f;
     if (!slot) return;
-    GameObject* o = slot->part.get() == part ? slot->object.get() : nullptr;
-    if (!o) {
-        if (GameObject* old = slot->object.get()) old->setActive(false);
+    GameObject* o = slot->object.get();
+    if (o && o->parent() != part) {
+        o->setActive(false);
+        o->setParent(part, false);
+    } else if (!o) {
         o = world().createObject("Eclair", part);
         world().addComponent<Sprite>(o);
     }

@@ -85,7 +85,9 @@ struct MenuGame : Game {
         sf::GameObject* o = world().find(name);
         return o && o->activeInHierarchy();
     }
-    std::string lastSound() { return audio().played.empty() ? "" : audio().played.back().clip; }
+    std::string lastSound() {
+        return audio().played.empty() ? "" : std::string(audio().played.back().clip);
+    }
 };
 
 }  // namespace game::test

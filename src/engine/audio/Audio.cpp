@@ -153,6 +153,7 @@ Audio::Audio(std::unique_ptr<AudioDevice> device)
         LogWarning("audio: no device given, sound is off");
         device_ = std::make_unique<NullAudioDevice>();
     }
+    players_.reserve(512);  // pooled objects shown in play join without allocating
 }
 
 Audio::~Audio() {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
@@ -91,7 +93,7 @@ class NullAudioDevice : public AudioDevice {
   public:
     NullAudioDevice();
     struct Played {
-        std::string clip;
+        std::string_view clip;  // the clip's name, kept by the device
         float volume;
         bool loop;
     };
@@ -117,7 +119,7 @@ class NullAudioDevice : public AudioDevice {
         float volume;
     };
     const Voice* find(int voice) const;
-    std::vector<std::string> names_;
+    std::deque<std::string> names_;  // never moved: the record points into it
     std::vector<size_t> lengths_;
     std::vector<Voice> voices_;  // live ones, by id
     int next_ = 1;
@@ -181,6 +183,7 @@ class SoundPlayer : public Component {
     bool loop = false;
     bool playOnStart = false;
 
+    SoundPlayer() { voices_.reserve(16); }  // made with its scene: playing never allocates
     ~SoundPlayer() override;
     const char* kindName() const override { return "SoundPlayer"; }
     static void Describe(TypeBuilder<SoundPlayer>& t);

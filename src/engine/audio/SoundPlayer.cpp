@@ -170,7 +170,6 @@ void UpdateAudio(World& world, float unscaledDt) {
 }
 
 void Audio::addPlayer(SoundPlayer* p) {
-    p->voices_.reserve(4);  // as its object becomes active: playing never allocates
     p->registered_ = this;
     p->slot_ = players_.size();
     players_.push_back(p);

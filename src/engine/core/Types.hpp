@@ -19,6 +19,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -294,7 +295,8 @@ struct TypeInfo {
         auto it = index_.find(n);
         return it == index_.end() ? -1 : static_cast<int>(it->second);
     }
-    const MethodInfo* method(const std::string& n) const {
+    // By name, without making a string of it (scheduling a call must not allocate).
+    const MethodInfo* method(std::string_view n) const {
         for (auto& m : methods)
             if (m.name == n) return &m;
         return nullptr;

@@ -26,6 +26,9 @@ int64_t Clock::SecondsToUnits(float s) {
 World::World(Services services, uint64_t seed) : services_(services), random_(seed) {
     scene_ = std::make_unique<Scene>();
     if (services_.physics) services_.physics->setWorld(this);
+    // Room for the delayed calls of a busy round, so that scheduling never allocates.
+    calls_.reserve(256);
+    dueCalls_.reserve(256);
 }
 
 World::~World() {

@@ -33,7 +33,7 @@ class Collider : public Component {
     bool trigger = false;
     PhysicsMaterial material;
 
-    Collider() { fixtures_.reserve(1); }  // at load: a first activation in play allocates nothing
+    Collider() { fixtures_.reserve(4); }  // at load: a first activation in play allocates nothing
     ~Collider() override;
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);

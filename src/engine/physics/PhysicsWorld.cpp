@@ -103,6 +103,9 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings
     fields_.reserve(32);
     delivering_.reserve(256);
     stays_.reserve(64);
+    bodies_.reserve(256);
+    byDepth_.reserve(256);
+    colliderScratch_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -270,14 +273,25 @@ void PhysicsWorld::applyMovesAfter(float) {
 
 void PhysicsWorld::syncTransforms() {
     if (!bodiesSorted_) {
-        auto depth = [](RigidBody* r) {
+        // Parents before children, equals kept in their order: an insertion sort, which
+        // needs no buffer (bodies made during play must not allocate) and is quick on a list
+        // that is sorted but for a few new bodies at its end.
+        byDepth_.clear();
+        for (RigidBody* r : bodies_) {
             int d = 0;
             for (GameObject* o = r->owner()->parent(); o; o = o->parent())
                 ++d;
-            return d;
-        };
-        std::stable_sort(bodies_.begin(), bodies_.end(),
-                         [&](RigidBody* a, RigidBody* b) { return depth(a) < depth(b); });
+            byDepth_.push_back({d, r});
+        }
+        for (size_t i = 1; i < byDepth_.size(); ++i) {
+            std::pair<int, RigidBody*> x = byDepth_[i];
+            size_t j = i;
+            for (; j > 0 && byDepth_[j - 1].first > x.first; --j)
+                byDepth_[j] = byDepth_[j - 1];
+            byDepth_[j] = x;
+        }
+        for (size_t i = 0; i < bodies_.size(); ++i)
+            bodies_[i] = byDepth_[i].second;
         bodiesSorted_ = true;
     }
     for (RigidBody* rb : bodies_) {

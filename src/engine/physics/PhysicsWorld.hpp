@@ -78,6 +78,7 @@ class PhysicsWorld {
     void queueJoint(Joint* j);
 
   private:
+    friend class RigidBody;
     struct Event {
         Ref<Collider> a, b;
         Vec2 point;
@@ -108,6 +109,8 @@ class PhysicsWorld {
     std::vector<Ref<Joint>> pendingJoints_;
     b2Body* ground_ = nullptr;
     std::vector<Collider*> scratchColliders_;
+    std::vector<std::pair<int, RigidBody*>> byDepth_;  // scratch of the body sort
+    std::vector<Collider*> colliderScratch_;           // a body's colliders, as it is made
     bool inStep_ = false;
     bool bodiesSorted_ = true;
     uint64_t bodySeq_ = 0;

@@ -40,6 +40,23 @@ Vec2 HeldInWorld(Vec2 p, const GameObject& o) {
     return h;
 }
 
+void RigidBody::CollectOwnColliders(GameObject* g, GameObject* top, std::vector<Collider*>& out) {
+    if (g != top && g->get<RigidBody>()) return;
+    g->getAll(out);
+    for (GameObject* c : g->children())
+        CollectOwnColliders(c, top, out);
+}
+
+void RigidBody::DetachColliders(GameObject* g, RigidBody* body) {
+    for (const auto& comp : g->components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->attached_ == body) {
+            c->fixtures_.clear();
+            c->attached_ = nullptr;
+        }
+    for (GameObject* ch : g->children())
+        DetachColliders(ch, body);
+}
+
 PhysicsWorld* RigidBody::phys() const {
     World& w = world();
     return w.hasPhysics() ? &w.physics() : nullptr;
@@ -72,17 +89,17 @@ void RigidBody::create() {
     lastFiniteVel_ = {};
     lastFiniteAngVel_ = 0;
     p->registerBody(this);
-    // Colliders of this object and of descendants without a body of their own join it.
+    // Colliders of this object and of descendants without a body of their own join it. The
+    // list is the physics world's kept one (a pooled body made in play must not allocate); a
+    // body made while it is in use gets a list of its own.
     std::vector<Collider*> cols;
-    std::function<void(GameObject*)> walk = [&](GameObject* g) {
-        if (g != owner() && g->get<RigidBody>()) return;
-        g->getAll(cols);
-        for (GameObject* c : g->children())
-            walk(c);
-    };
-    walk(owner());
+    cols.swap(p->colliderScratch_);
+    cols.clear();
+    CollectOwnColliders(owner(), owner(), cols);
     for (Collider* c : cols)
         if (c->gameObject().activeInHierarchy()) c->rebuild();
+    cols.clear();
+    if (p->colliderScratch_.capacity() < cols.capacity()) p->colliderScratch_.swap(cols);
     applyMass();
 }
 
@@ -92,20 +109,7 @@ void RigidBody::destroyBody() {
     if (p) {
         p->unregisterBody(this);
         // Colliders attached here lose their fixtures with the body.
-        if (owner()) {
-            std::function<void(GameObject*)> walk = [&](GameObject* g) {
-                std::vector<Collider*> cols;
-                g->getAll(cols);
-                for (Collider* c : cols)
-                    if (c->attached_ == this) {
-                        c->fixtures_.clear();
-                        c->attached_ = nullptr;
-                    }
-                for (GameObject* ch : g->children())
-                    walk(ch);
-            };
-            walk(owner());
-        }
+        if (owner()) DetachColliders(owner(), this);
         p->b2()->DestroyBody(body_);
     }
     body_ = nullptr;

@@ -102,6 +102,8 @@ class RigidBody : public Component {
     void create();
     void destroyBody();
     void applyMass();
+    static void CollectOwnColliders(GameObject* g, GameObject* top, std::vector<Collider*>& out);
+    static void DetachColliders(GameObject* g, RigidBody* body);
     PhysicsWorld* phys() const;
 
     b2Body* body_ = nullptr;
