@@ -40,6 +40,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
                  "BM_Sdl2Triangles/opaque");
         cpuRatio("duel frame", "BM_DrawDuelFrame", "SDL2 drawing as many triangles, blended",
                  "BM_Sdl2Triangles/blended");
+        cpuRatio("one caught duel frame", "BM_DrawCaughtDuelFrame",
+                 "SDL2 drawing its own triangles and blend modes", "BM_Sdl2CaughtDuelFrame");
     }
 
   private:

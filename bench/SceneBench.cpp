@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 #include "DuelRig.hpp"
@@ -85,6 +86,82 @@ void BM_DrawDuelFrame(benchmark::State& state) {
     frameTriangles = static_cast<int>(triangles / n + 0.5);
 }
 
+// One duel frame caught in play (a round under way, both fighters swinging), for the two
+// benchmarks below that draw it again and again.
+struct CaughtFrame {
+    DuelRig rig;
+    std::unique_ptr<sf::SdlRenderBackend> backend =
+        sf::SdlRenderBackend::CreateOffscreen(1280, 720);
+    std::unique_ptr<sf::SceneRenderer> renderer;
+    CaughtFrame() {
+        if (!backend) return;
+        renderer = std::make_unique<sf::SceneRenderer>(*backend);
+        for (int i = 0; i < 30; ++i) {  // text made, particles flying, a trail or two
+            rig.frame();
+            renderer->render(rig.world(), rig.engine().interpolationAlpha());
+        }
+    }
+};
+
+// The game drawing that same state every time: its draw list made from the scene, then drawn.
+void BM_DrawCaughtDuelFrame(benchmark::State& state) {
+    CaughtFrame f;
+    if (!f.renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    const float alpha = f.rig.engine().interpolationAlpha();
+    for (auto _ : state)
+        f.renderer->render(f.rig.world(), alpha);
+    state.counters["triangles"] = Triangles(f.renderer->lastList());
+    state.counters["batches"] = static_cast<double>(f.renderer->lastList().batches.size());
+}
+
+// The fair floor of that frame: SDL2 given the frame's own vertex and index lists, each run of
+// one texture and one blend mode in one SDL_RenderGeometry call (what is opaque without
+// blending), into the same 1280x720 software surface.
+void BM_Sdl2CaughtDuelFrame(benchmark::State& state) {
+    CaughtFrame f;
+    if (!f.renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    const sf::DrawList list = f.renderer->lastList();
+    SDL_Renderer* r = f.backend->renderer();
+    struct Call {
+        SDL_Texture* texture;
+        SDL_BlendMode blend;
+        int first, count;
+    };
+    std::vector<Call> calls;
+    for (const sf::DrawBatch& b : list.batches) {
+        if (b.indexCount == 0) continue;
+        SDL_Texture* tex = b.texture ? f.backend->sdlTexture(b.texture) : nullptr;
+        if (b.texture && !tex) continue;
+        const SDL_BlendMode blend = b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        Call c{tex, blend, static_cast<int>(b.firstIndex), static_cast<int>(b.indexCount)};
+        if (!calls.empty() && calls.back().texture == tex && calls.back().blend == blend &&
+            calls.back().first + calls.back().count == c.first)
+            calls.back().count += c.count;
+        else
+            calls.push_back(c);
+    }
+    const auto* verts = reinterpret_cast<const SDL_Vertex*>(list.vertices.data());
+    const int nverts = static_cast<int>(list.vertices.size());
+    for (auto _ : state) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        for (const Call& c : calls) {
+            SDL_SetRenderDrawBlendMode(r, c.blend);
+            SDL_RenderGeometry(r, c.texture, verts, nverts, list.indices.data() + c.first, c.count);
+        }
+        SDL_RenderPresent(r);
+    }
+    state.counters["triangles"] = Triangles(list);
+    state.counters["calls"] = static_cast<double>(calls.size());
+}
+
 // The floor of drawing: SDL2 on its own drawing as many triangles at 1280x720, a grid of
 // flat-coloured triangles that covers the screen once, in one call (a screen's worth of
 // pixels, as a frame has). Opaque: SDL's cheapest way; blended: every triangle blended.
@@ -138,6 +215,14 @@ BENCHMARK(BM_RoundReloadToFirstTick)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_RoundReloadOnArena)->DenseRange(0, 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawDuelFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_DrawCaughtDuelFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_Sdl2CaughtDuelFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 // Argument 0: as many triangles as the duel frame just drawn had.
 BENCHMARK_CAPTURE(BM_Sdl2Triangles, opaque, false)
     ->Arg(0)

@@ -298,6 +298,11 @@ SDL_Renderer* SdlRenderBackend::renderer() const {
     return impl_->renderer;
 }
 
+SDL_Texture* SdlRenderBackend::sdlTexture(uint32_t id) const {
+    auto it = impl_->textures.find(id);
+    return it == impl_->textures.end() ? nullptr : it->second.texture;
+}
+
 Vec2 SdlRenderBackend::outputSize() const {
     int w = 0, h = 0;
     if (impl_->renderer && SDL_GetRendererOutputSize(impl_->renderer, &w, &h) != 0) w = h = 0;

@@ -9,6 +9,7 @@
 #include "engine/render/DrawList.hpp"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace sf {
 
@@ -38,6 +39,8 @@ class SdlRenderBackend : public RenderBackend {
     // Whether a font was found (looked up on the first text request).
     bool hasFont();
     SDL_Renderer* renderer() const;
+    // The SDL texture behind a texture id of a draw list (null when there is none).
+    SDL_Texture* sdlTexture(uint32_t id) const;
 
   private:
     struct Impl;
