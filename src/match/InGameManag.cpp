@@ -66,6 +66,12 @@ void inGameManag::pause() {
         if (p) p->setActive(true);
     for (SoundPlayer* s : w.findAll<SoundPlayer>(true))
         s->setMute(true);
+    hiddenObjects_.clear();
+    for (Ref<GameObject>& r : HiddenByPause)
+        if (GameObject* o = r.get(); o && o->activeSelf()) {
+            o->setActive(false);
+            hiddenObjects_.push_back(r);
+        }
     // The on-screen sticks would draw over the pause screen.
     hiddenImages_.clear();
     for (ScreenImage* img : w.findAll<ScreenImage>(false))
@@ -87,6 +93,9 @@ void inGameManag::resume() {
     for (auto& img : hiddenImages_)
         if (ScreenImage* i = img.get()) i->enabled = true;
     hiddenImages_.clear();
+    for (Ref<GameObject>& r : hiddenObjects_)
+        if (GameObject* o = r.get()) o->setActive(true);
+    hiddenObjects_.clear();
     // Taps made during the pause were for the pause screen: the sticks, which read the
     // physics ticks' touch list, must not get them once the clock runs again.
     if (w.hasInput()) w.input().beginTick();
@@ -120,6 +129,8 @@ void inGameManag::Describe(TypeBuilder<inGameManag>& t) {
         .field("source2", &inGameManag::source2, "a sound-effect player")
         .field("source3", &inGameManag::source3, "the music player")
         .field("Intro", &inGameManag::Intro, "the music's intro")
+        .field("HiddenByPause", &inGameManag::HiddenByPause,
+               "shown over the match, hidden while it is paused (the end-of-run screen)")
         .method("Play", &inGameManag::Play);
 }
 

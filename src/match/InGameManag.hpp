@@ -21,6 +21,9 @@ class inGameManag : public Behaviour {
     Ref<GameManager> gManag;
     ClipRef Intro;
     Ref<GameObject> Manager;
+    // Shown over the match but under the pause screen (the end-of-run screen): hidden while
+    // the game is paused, back as they were on continue.
+    std::vector<Ref<GameObject>> HiddenByPause;
 
     void OnStart() override;
     void FrameTick() override;
@@ -37,6 +40,7 @@ class inGameManag : public Behaviour {
     void goHome();
     bool paused_ = false;
     std::vector<Ref<ScreenImage>> hiddenImages_;
+    std::vector<Ref<GameObject>> hiddenObjects_;
 };
 
 }  // namespace game

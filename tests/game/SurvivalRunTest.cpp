@@ -314,6 +314,30 @@ TEST(SurvivalRun, TheEndScreenStoresTheBestAndOffersOneContinue) {
               "Best Score : 15");
 }
 
+TEST(SurvivalRun, PausingOnTheEndScreenCoversItAndContinueBringsItBack) {
+    SurvivalGame r;
+    r.ticks(10);
+    r.bar(1).TimeRecord = 7;
+    r.life("Perso").Hp = 0;
+    r.ticks(2);
+    ASSERT_TRUE(r.shown("Replay Survival"));
+    ASSERT_TRUE(r.shown("PImCol")) << "the way back to the menu from the end screen";
+    r.tap("PImCol");
+    EXPECT_TRUE(r.shown("Cont"));
+    for (const char* name : {"Text Score", "Best Text Score", "Replay Survival", "Watch Video"})
+        EXPECT_FALSE(r.shown(name)) << name << " under the pause screen";
+    r.tap("Cont");
+    EXPECT_FALSE(r.shown("Cont"));
+    for (const char* name : {"Text Score", "Replay Survival", "Watch Video"})
+        EXPECT_TRUE(r.shown(name)) << name;
+    EXPECT_EQ(r.text("Text Score"), "Score : 7");
+    // The pause's home button sits where "Play again" is: it must be the one a tap meets.
+    r.tap("PImCol");
+    r.tap("HomeR");
+    r.frames(2);
+    EXPECT_EQ(r.world().activeSceneName(), "Menu");
+}
+
 TEST(SurvivalRun, HeadlessRunsPrintEachRunAndKeepTheBestAcrossLaunches) {
     TempDir dir("headless");
     AppRun first = RunApp({"--headless", "--mode", "survival", "--rounds", "2", "--ticks", "6000",
