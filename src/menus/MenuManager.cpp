@@ -279,6 +279,8 @@ void MenuManager::Describe(TypeBuilder<MenuManager>& t) {
         .field("PLayer2Selection", &M::PLayer2Selection, "the red fighter's panel")
         .field("AddPlayerSurvivalMode", &M::AddPlayerSurvivalMode,
                "survival's second-player button")
+        .field("AddPlayerText", &M::AddPlayerText,
+               "its label: adds the second player, or takes the partner away")
         .field("Transition", &M::Transition, "the page-change overlay")
         .field("TransitionScene", &M::TransitionScene, "the scene-change overlay")
         .field("outlineBleu", &M::outlineBleu, "the blue fighter's outline preview")

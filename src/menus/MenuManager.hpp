@@ -21,6 +21,7 @@ class MenuManager : public Behaviour {
     Ref<GameObject> MapModeSelection;
     Ref<GameObject> PLayer1Selection, PLayer2Selection;
     Ref<GameObject> AddPlayerSurvivalMode;
+    Ref<TextLabel> AddPlayerText;  // its label: what a tap on it does now
     Ref<GameObject> Transition, TransitionScene;
     Ref<GameObject> outlineBleu, outlineRouge;
     std::vector<Ref<GameObject>> SoundIcon;  // music on, music off, effects on, effects off
@@ -124,8 +125,9 @@ class MenuManager : public Behaviour {
     void chooseSurvival();
     void addPlayer();
     void commonRefresh(bool aiButton);
-    void refreshFighters();  // weapon, accessory and colour of both fighters
-    void leaveFirstPage();   // the sound buttons go, two-player survival is off
+    void refreshFighters();   // weapon, accessory and colour of both fighters
+    void leaveFirstPage();    // the sound buttons go, two-player survival is off
+    void showPartnerLabel();  // the second-player button says whether it adds or removes
     void go();
     bool choicesAvailable() const;
     // Feedback sounds, only with sound effects on.

@@ -46,6 +46,12 @@ void MenuManager::leaveFirstPage() {
         Show(SoundButton[i], false);
     TwoPlayerSurvival = false;
     if (GameManager* gm = Gmanaj.get()) gm->TwoPlayerSurvival = false;
+    showPartnerLabel();
+}
+
+void MenuManager::showPartnerLabel() {
+    if (TextLabel* l = AddPlayerText.get())
+        l->text = TwoPlayerSurvival ? "\u2212 PLAYER 2" : "+ PLAYER 2";
 }
 
 void MenuManager::commonRefresh(bool aiButton) {
@@ -120,6 +126,7 @@ void MenuManager::addPlayer() {
     if (TextLabel* l = textLevelAi.get()) l->text = "Player 2";
     if (TransitionIncoming) return;
     TwoPlayerSurvival = !TwoPlayerSurvival;
+    showPartnerLabel();
     playClick();
     if (TwoPlayerSurvival) {
         // The page overlay starts again from black and clears.

@@ -250,6 +250,9 @@ TEST(Menu, SurvivalKeepsHealthBarsAndHidesTheirButton) {
     EXPECT_FALSE(g.shown("Coeur Bouton"));
     EXPECT_FALSE(g.shown("Red Panel"));
     EXPECT_TRUE(g.shown("AddPlayer"));
+    // The button says what a tap on it does now.
+    auto label = [&] { return Part<sf::TextLabel>(g.find("AddPlayer")->findChild("Label")).text; };
+    EXPECT_EQ(label(), "+ PLAYER 2");
     m->SetHealthBar(false);
     EXPECT_TRUE(m->BarreDeVie);
     g.tap("AddPlayer");
@@ -257,11 +260,22 @@ TEST(Menu, SurvivalKeepsHealthBarsAndHidesTheirButton) {
     EXPECT_FALSE(m->OnePlayer);
     EXPECT_TRUE(g.shown("Red Panel"));
     EXPECT_FALSE(g.shown("AiLevel"));
+    EXPECT_EQ(label(), "\u2212 PLAYER 2");
     g.frames(30);
     g.tap("AddPlayer");
     EXPECT_FALSE(m->TwoPlayerSurvival);
     EXPECT_FALSE(g.shown("Red Panel"));
     EXPECT_TRUE(g.shown("Left Handed Option"));
+    EXPECT_EQ(label(), "+ PLAYER 2");
+    // Leaving with a partner and coming back starts alone again.
+    g.frames(30);
+    g.tap("AddPlayer");
+    g.frames(30);
+    g.tap("Home");
+    g.frames(5);
+    g.tapMode("Fight");
+    EXPECT_FALSE(g.menu().TwoPlayerSurvival);
+    EXPECT_EQ(label(), "+ PLAYER 2");
 }
 
 TEST(Menu, SoundButtonsMusicWaitsForGoEffectsAtOnce) {
