@@ -15,14 +15,6 @@ namespace app {
 using json = nlohmann::json;
 using ojson = nlohmann::ordered_json;
 
-uint64_t Fnv1a(const std::string& bytes, uint64_t h) {
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 std::string Hex16(uint64_t v) {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
@@ -334,7 +326,7 @@ bool ReplayFile::Parse(const std::string& text, const std::string& name, ReplayF
         return false;
     };
     size_t pos = 0;
-    uint64_t check = 1469598103934665603ull;
+    uint64_t check = sf::kFnv1aBasis;
     bool ended = false;
     int64_t lastFrame = -1, lastTick = -1;
     while (pos < text.size()) {

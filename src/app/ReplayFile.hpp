@@ -26,6 +26,7 @@
 
 #include "app/MatchConfig.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/Bytes.hpp"
 
 namespace sf {
 class Settings;
@@ -118,7 +119,9 @@ class ReplayFile {
 };
 
 // 64-bit FNV-1a, the file's checksum; also how state hashes are printed.
-uint64_t Fnv1a(const std::string& bytes, uint64_t h = 1469598103934665603ull);
+inline uint64_t Fnv1a(const std::string& bytes, uint64_t h = sf::kFnv1aBasis) {
+    return sf::Fnv1a(bytes.data(), bytes.size(), h);
+}
 std::string Hex16(uint64_t v);
 
 }  // namespace app

@@ -2,15 +2,15 @@
 
 #include <filesystem>
 
-#include "engine/audio/ClipCache.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/CacheFolder.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SdlRenderBackend.hpp"
 
 namespace sf {
 
 std::string DefaultSoundCacheDir() {
-    std::string dir = ClipCache::DefaultDir();
+    std::string dir = CacheFolder::UserDir();
     return dir.empty() ? dir : (std::filesystem::path(dir) / "sounds").string();
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/Bytes.hpp"
 #include "engine/platform/Files.hpp"
 
 namespace fs = std::filesystem;
@@ -21,17 +22,13 @@ constexpr const char* kStampFile = "checked-data";
 constexpr size_t kStampsKept = 16;
 
 uint64_t Mix(uint64_t h, const std::string& s) {
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h * 1099511628211ull;
+    return Fnv1a(s.data(), s.size(), h) * 1099511628211ull;
 }
 
 // What the check's answer depends on: the program (its size and time) and every file of the
 // data folder (name, size and time).
 std::string Fingerprint(const std::string& assetDir) {
-    uint64_t h = 1469598103934665603ull;
+    uint64_t h = kFnv1aBasis;
     struct stat st {};
     if (::stat("/proc/self/exe", &st) == 0)
         h = Mix(h, "exe " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) +

@@ -10,6 +10,7 @@
 
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/Bytes.hpp"
 
 namespace sf {
 namespace {
@@ -44,13 +45,8 @@ struct NoiseSource {
     }
 };
 
-uint64_t HashName(const std::string& s) {  // FNV-1a
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
+uint64_t HashName(const std::string& s) {
+    return Fnv1a(s.data(), s.size());
 }
 
 uint64_t Seed(const std::string& name, uint64_t a, uint64_t b = 0, uint64_t c = 0) {

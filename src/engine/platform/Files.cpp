@@ -174,7 +174,8 @@ std::string TemporaryPrefix(const std::string& path) {
     return path + ".tmp-";
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error) {
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error,
+                         FileSync sync) {
     std::string pattern = TemporaryPrefix(path) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -199,11 +200,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
             if (n < 0) return fail("cannot write " + tmp, errno);
             done += static_cast<size_t>(n);
         }
-        if (::fsync(fd) != 0) return fail("cannot sync " + tmp, errno);
+        if (sync == FileSync::Disk && ::fsync(fd) != 0) return fail("cannot sync " + tmp, errno);
         closer.fd = -1;
         if (::close(fd) != 0) return fail("cannot write " + tmp, errno);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot rename " + tmp, errno);
+    if (sync == FileSync::None) return true;
     // The rename itself reaches the disk only with the folder.
     std::string dir = DirOf(path);
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

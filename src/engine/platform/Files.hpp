@@ -40,10 +40,16 @@ struct JsonProblem {
 bool ParseOutsideJson(const std::string& text, int maxDepth, bool comments, nlohmann::json& out,
                       JsonProblem& problem);
 
-// Writes `text` to `path` through a unique temporary file beside it (flushed and synced),
-// renamed over `path`, then syncs the folder. False with a message on failure; the
-// temporary file is removed then.
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error);
+enum class FileSync {
+    Disk,  // the file and its folder reach the disk before it returns
+    None,  // for files that can be made again: a reader still never sees half a file
+};
+
+// Writes `text` to `path` through a unique temporary file beside it (flushed and, with
+// FileSync::Disk, synced), renamed over `path`, then syncs the folder. False with a message
+// on failure; the temporary file is removed then.
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error,
+                         FileSync sync = FileSync::Disk);
 // The prefix of the temporary files WriteFileAtomically makes for `path`.
 std::string TemporaryPrefix(const std::string& path);
 // Removes temporary files of `path` left by a run that died while writing (call it while

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/CacheFolder.hpp"
 #include "engine/render/Art.hpp"
 
 namespace sf {
 
 class ArtCache {
   public:
-    explicit ArtCache(std::string dir = {}) : dir_(std::move(dir)) {}
-    bool enabled() const { return !dir_.empty(); }
+    explicit ArtCache(std::string dir = {}) : folder_(std::move(dir)) {}
+    bool enabled() const { return folder_.enabled(); }
 
     // The art stored for a file with these bytes, in name order; false when there is none
     // usable.
@@ -29,7 +30,8 @@ class ArtCache {
     static std::string DefaultDir();
 
   private:
-    std::string dir_;
+    static std::string NameOf(const std::string& fileBytes);
+    CacheFolder folder_;
 };
 
 }  // namespace sf
