@@ -452,5 +452,15 @@ TEST(Hazards, WalkingIntoAnArenaHazardShowsInTheEvents) {
     }
 }
 
+// Idle fighters drift backwards; waiting for the other player must not walk them into the
+// field's mines. The pickaxe drifts the fastest (red with it reached mines at the old +-15 in
+// 375 ticks).
+TEST(Hazards, FightersLeftIdleOnTheFieldSetNoMineOffFor15Seconds) {
+    AppRun r = RunApp({"--headless", "--mode", "duel", "--arena", "0", "--weapons", "27,27",
+                       "--ticks", "750", "--events"});
+    ASSERT_EQ(r.code, 0) << r.error;
+    EXPECT_EQ(r.text.find("\"event\":\"explosion\""), std::string::npos) << r.text;
+}
+
 }  // namespace
 }  // namespace game::test
