@@ -1,31 +1,20 @@
 // stickfray_soak: plays many computer-vs-computer rounds headless, over every built weapon
 // pair and every built arena, with the gameplay options and health bars varied, and reports
-// how the rounds ended, any non-finite body state and how long a round takes.
-//
-//   stickfray_soak [--rounds N] [--seed S] [--round-limit TICKS] [--per-match K]
-//                  [--weapons B,R [--swap]] [--level L] [--arenas A,B,...] [--per-arena N]
-//                  [--survival RUNS] [--run-limit TICKS]
-//
-// --weapons plays only that pair (blue, red) on every built arena (--swap: the pair changes
-// sides every match); --level fixes the computer level (otherwise drawn 1 to 9 per match).
-// The report also splits the rounds per weapon: played, won and how they ended. --arenas plays only
-// those arenas (each must be built); --per-arena N plays N rounds on each arena (instead of
-// --rounds in all). The report splits the round ends per arena, and counts the rounds lost to a
-// lethal zone per side (only the red computer fighter listens to the danger sensors).
-// --survival also plays RUNS survival runs, the computer on the human side too: one player
-// and two partners in turn, on both survival arenas, each run to its end (or RUN-LIMIT
-// ticks), and reports how they ended, the scores and the most opponents alive at once.
-//
-// Exit code 0: every round ran and no body state was ever non-finite.
+// how the rounds ended, any non-finite body state and how long a round takes. Its flags are
+// the table in Flags(); --help prints them.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Match.hpp"
@@ -52,73 +41,184 @@ struct Settings {
     int perArena = 0;          // rounds on each arena (0: --rounds in all)
 };
 
-bool ParseList(const char* text, std::vector<int>& out) {
-    std::string t = text;
-    size_t i = 0;
-    while (i <= t.size()) {
-        size_t j = t.find(',', i);
-        if (j == std::string::npos) j = t.size();
-        std::string item = t.substr(i, j - i);
-        char* end = nullptr;
-        long v = std::strtol(item.c_str(), &end, 10);
-        if (item.empty() || *end != '\0' || v < -2 || v > 1000) return false;
+bool ParseWhole(const std::string& text, long long lo, long long hi, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(text.c_str(), &end, 10);
+    return errno == 0 && *end == '\0' && out >= lo && out <= hi;
+}
+
+// Comma-separated whole numbers from lo to hi, appended to `out`.
+bool ParseList(const std::string& text, long long lo, long long hi, std::vector<int>& out) {
+    size_t i = 0, before = out.size();
+    while (i <= text.size()) {
+        size_t j = std::min(text.find(',', i), text.size());
+        long long v = 0;
+        if (!ParseWhole(text.substr(i, j - i), lo, hi, v)) return false;
         out.push_back(static_cast<int>(v));
         i = j + 1;
     }
-    return !out.empty();
+    return out.size() > before;
 }
 
-bool ParseArgs(int argc, char** argv, Settings& s) {
+struct Flag {
+    const char* name;
+    const char* value;  // what follows the flag ("" for none)
+    const char* help;
+    // Takes the value; false when it is not one the flag takes (`takes` says what is).
+    std::function<bool(const std::string&)> set;
+    std::string takes;
+};
+
+// A flag that takes a whole number from lo to hi.
+template <typename T>
+Flag Whole(const char* name, const char* value, const char* help, long long lo, long long hi,
+           T& to) {
+    return {name, value, help,
+            [lo, hi, &to](const std::string& v) {
+                long long n = 0;
+                if (!ParseWhole(v, lo, hi, n)) return false;
+                to = static_cast<T>(n);
+                return true;
+            },
+            "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi)};
+}
+
+std::vector<Flag> Flags(Settings& s, bool& help) {
+    return {
+        {"--help", "", "show this text", [&help](const std::string&) { return help = true; }, ""},
+        Whole("--rounds", "N", "rounds in all (default 2000)", 1, 10000000, s.rounds),
+        Whole("--seed", "S", "seed of the matches and of the levels drawn (default 1)", 0,
+              INT64_MAX, s.seed),
+        Whole("--round-limit", "TICKS",
+              "ticks before a round counts as timed out and is printed to stderr with its "
+              "match (default 3000, a minute of play)",
+              100, 10000000, s.roundLimit),
+        Whole("--per-match", "K", "rounds played in one fresh match (default 10)", 1, 100000,
+              s.perMatch),
+        {"--weapons", "B,R",
+         "play only this weapon pair (blue, red) on every arena; both must be built",
+         [&s](const std::string& v) {
+             std::vector<int> pair;
+             if (!ParseList(v, 1, 9999, pair) || pair.size() != 2) return false;
+             s.blue = pair[0], s.red = pair[1];
+             return true;
+         },
+         "two weapon numbers as B,R"},
+        {"--swap", "", "with --weapons: the pair changes sides every match",
+         [&s](const std::string&) { return s.swap = true; }, ""},
+        Whole("--level", "L", "computer level 1..9 of every match (default: drawn per match)", 1, 9,
+              s.level),
+        {"--arenas", "A,B,...", "play only these arenas (each must be built)",
+         [&s](const std::string& v) { return ParseList(v, -2, 1000, s.arenas); },
+         "arena numbers as A,B,..."},
+        Whole("--per-arena", "N", "play N rounds on each arena (instead of --rounds in all)", 1,
+              1000000, s.perArena),
+        Whole("--survival", "RUNS",
+              "also play RUNS survival runs, the computer on the human side too: one player "
+              "and two partners in turn, on both survival arenas",
+              0, 10000000, s.survivalRuns),
+        Whole("--run-limit", "TICKS",
+              "ticks before a survival run counts as timed out (default 15000, five minutes)", 100,
+              10000000, s.runLimit),
+    };
+}
+
+void PrintHelp(const std::vector<Flag>& flags) {
+    std::printf(
+        "usage: stickfray_soak [options]\n"
+        "\n"
+        "Plays computer-vs-computer rounds headless over every built weapon pair and arena,\n"
+        "with the gameplay options and health bars varied, and prints one JSON line: how the\n"
+        "rounds ended (by life, by a lethal zone, by the time limit) and the wins of each side,\n"
+        "overall, per arena and per weapon, the rounds lost to a lethal zone per side, any\n"
+        "non-finite body state and the median round. The game's data is found as the game\n"
+        "finds it ($SF_ASSETS, else beside the program). Exit code 0 when every round ran and\n"
+        "no body state was non-finite, 1 when one was, 2 for a bad flag, 3 when no match starts.\n"
+        "\n"
+        "options:\n");
+    for (const Flag& f : flags) {
+        std::string head = std::string(f.name) + (*f.value ? " " : "") + f.value;
+        // The text wrapped into a column from 24 to 92.
+        std::string line, word, text = f.help;
+        for (size_t i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && text[i] != ' ') {
+                word += text[i];
+                continue;
+            }
+            if (!line.empty() && line.size() + 1 + word.size() > 68) {
+                std::printf("  %-22s%s\n", head.c_str(), line.c_str());
+                head.clear(), line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+            word.clear();
+        }
+        std::printf("  %-22s%s\n", head.c_str(), line.c_str());
+    }
+}
+
+// False, with a message, on a flag the table does not have or a value it does not take.
+bool ParseArgs(int argc, char** argv, Settings& s, bool& help) {
+    const std::vector<Flag> flags = Flags(s, help);
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](long long lo, long long hi, long long& out) {
-            if (i + 1 >= argc) return false;
-            char* end = nullptr;
-            out = std::strtoll(argv[++i], &end, 10);
-            return *end == '\0' && out >= lo && out <= hi;
-        };
-        long long v = 0;
-        if (a == "--rounds" && value(1, 10000000, v)) {
-            s.rounds = static_cast<int>(v);
-        } else if (a == "--seed" && value(0, INT64_MAX, v)) {
-            s.seed = static_cast<uint64_t>(v);
-        } else if (a == "--round-limit" && value(100, 10000000, v)) {
-            s.roundLimit = v;
-        } else if (a == "--per-match" && value(1, 100000, v)) {
-            s.perMatch = static_cast<int>(v);
-        } else if (a == "--level" && value(1, 9, v)) {
-            s.level = static_cast<int>(v);
-        } else if (a == "--weapons" && i + 1 < argc &&
-                   std::sscanf(argv[i + 1], "%d,%d", &s.blue, &s.red) == 2 && s.blue > 0 &&
-                   s.red > 0) {
-            ++i;
-        } else if (a == "--swap") {
-            s.swap = true;
-        } else if (a == "--survival" && value(0, 10000000, v)) {
-            s.survivalRuns = static_cast<int>(v);
-        } else if (a == "--run-limit" && value(100, 10000000, v)) {
-            s.runLimit = v;
-        } else if (a == "--per-arena" && value(1, 1000000, v)) {
-            s.perArena = static_cast<int>(v);
-        } else if (a == "--arenas" && i + 1 < argc && ParseList(argv[i + 1], s.arenas)) {
-            ++i;
-        } else {
-            std::fprintf(stderr,
-                         "usage: stickfray_soak [--rounds N] [--seed S] [--round-limit TICKS] "
-                         "[--per-match K] [--weapons B,R [--swap]] [--level L] [--arenas A,B,...] "
-                         "[--per-arena N] [--survival RUNS] [--run-limit TICKS]\n");
+        const std::string a = argv[i];
+        auto f =
+            std::find_if(flags.begin(), flags.end(), [&](const Flag& x) { return a == x.name; });
+        if (f == flags.end()) {
+            std::fprintf(stderr, "stickfray_soak: unknown option '%s' (see --help)\n", a.c_str());
+            return false;
+        }
+        std::string v;
+        if (*f->value) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "stickfray_soak: %s needs a value\n", f->name);
+                return false;
+            }
+            v = argv[++i];
+        }
+        if (!f->set(v)) {
+            std::fprintf(stderr, "stickfray_soak: %s takes %s, not '%s'\n", f->name,
+                         f->takes.c_str(), v.c_str());
             return false;
         }
     }
+    if (help) PrintHelp(flags);
     return true;
 }
 
 std::string gAssetDir;  // found once at start
 
-app::Match::Platform Headless() {
+// A fresh headless match that records nothing; null (said on stderr) when it cannot start.
+std::unique_ptr<app::Match> Start(const app::MatchConfig& c) {
     app::Match::Platform p;
     p.assetDir = gAssetDir;
-    return p;
+    std::string error;
+    int code = 0;
+    auto m = app::Match::Start(c, std::move(p), error, code);
+    if (!m) {
+        std::fprintf(stderr, "stickfray_soak: %s\n", error.c_str());
+        return nullptr;
+    }
+    m->setRecording(false);
+    return m;
+}
+
+bool Finite(sf::Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// The bodies whose state is not finite after a tick, each said on stderr.
+int CountNonFinite(sf::World& w) {
+    int n = 0;
+    for (sf::RigidBody* rb : w.physics().bodies())
+        if (!Finite(rb->position()) || !Finite(rb->velocity())) {
+            ++n;
+            std::fprintf(stderr, "non-finite state on '%s' at tick %lld\n",
+                         rb->gameObject().path().c_str(),
+                         static_cast<long long>(w.clock().tickCount));
+        }
+    return n;
 }
 
 // What the match scene has: weapons built on both sides, arenas with a template.
@@ -128,33 +228,50 @@ struct Built {
 };
 
 bool FindBuilt(Built& b) {
-    app::MatchConfig c;
-    std::string error;
-    int code = 0;
-    auto m = app::Match::Start(c, Headless(), error, code);
-    if (!m) {
-        std::fprintf(stderr, "stickfray_soak: %s\n", error.c_str());
-        return false;
-    }
+    auto m = Start(app::MatchConfig{});
+    if (!m) return false;
     game::GameInterface g(m->world());
     b.weapons = g.builtWeapons();
     b.arenas = g.builtArenas();
     return !b.weapons.empty() && !b.arenas.empty();
 }
 
-bool Finite(sf::Vec2 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
+enum class End { Life, Zone, Time };
 
-struct Ends {
+// How rounds ended.
+struct Counts {
     int rounds = 0, byLife = 0, byZone = 0, byTime = 0;
+    void add(End how) {
+        ++rounds;
+        (how == End::Zone ? byZone : how == End::Life ? byLife : byTime) += 1;
+    }
+};
+
+struct Ends : Counts {
     int blueWins = 0, redWins = 0;
     int zoneLost[2] = {0, 0};  // blue, red
+
+    // A round that ended so; `loser` 0 blue, 1 red (none for a time-out).
+    void add(End how, int loser) {
+        Counts::add(how);
+        if (how == End::Time) return;
+        if (how == End::Zone) ++zoneLost[loser];
+        (loser == 1 ? blueWins : redWins) += 1;
+    }
+    nlohmann::ordered_json json() const {
+        return {{"rounds", rounds},
+                {"byLife", byLife},
+                {"byZone", byZone},
+                {"byTimeLimit", byTime},
+                {"blueWins", blueWins},
+                {"redWins", redWins},
+                {"zoneLost", {{"blue", zoneLost[0]}, {"red", zoneLost[1]}}}};
+    }
 };
 
 // One weapon's rounds.
-struct Split {
-    int rounds = 0, byLife = 0, byZone = 0, byTime = 0, wins = 0;
+struct Split : Counts {
+    int wins = 0;
 };
 
 struct Tally : Ends {
@@ -174,73 +291,59 @@ double Median(std::vector<double> v) {
 
 // One fresh engine playing `rounds` rounds of one weapon pair on one arena.
 bool PlayMatch(const app::MatchConfig& c, int rounds, int64_t limit, Tally& t, Ends& arena) {
-    std::string error;
-    int code = 0;
-    auto m = app::Match::Start(c, Headless(), error, code);
-    if (!m) {
-        std::fprintf(stderr, "stickfray_soak: %s\n", error.c_str());
-        return false;
-    }
-    m->setRecording(false);
+    auto m = Start(c);
+    if (!m) return false;
     sf::World& w = m->world();
     app::RoundWatch watch;
     using Clock = std::chrono::steady_clock;
     Clock::time_point started = Clock::now();
     int64_t startTick = 0, seenLoads = w.sceneLoads();
     int played = 0;
+    bool timedOut = false;  // the last round was stopped at the limit; the next one is loading
     const std::array<int, 2> pair = c.weapons ? *c.weapons : std::array<int, 2>{0, 0};
-    // Each weapon of the pair counts the round (a mirror match once, as won).
-    auto count = [&](char how, int winner) {
+    // The round counts overall, for the arena and for each weapon of the pair (a mirror
+    // match once, as won).
+    auto count = [&](End how, int loser) {
+        t.add(how, loser);
+        arena.add(how, loser);
+        const int winner = how == End::Time ? -1 : 1 - loser;
         for (int side = 0; side < 2; ++side) {
             if (side == 1 && pair[1] == pair[0]) break;
             Split& sp = t.perWeapon[pair[static_cast<size_t>(side)]];
-            ++sp.rounds;
-            (how == 'z' ? sp.byZone : how == 'l' ? sp.byLife : sp.byTime) += 1;
+            sp.add(how);
             if (winner == side || (pair[1] == pair[0] && winner >= 0)) ++sp.wins;
         }
     };
     m->onTickEnd = [&] {
-        for (sf::RigidBody* rb : w.physics().bodies())
-            if (!Finite(rb->position()) || !Finite(rb->velocity())) {
-                ++t.nonFinite;
-                std::fprintf(stderr, "non-finite state on '%s' at tick %lld\n",
-                             rb->gameObject().path().c_str(),
-                             static_cast<long long>(w.clock().tickCount));
-            }
+        t.nonFinite += CountNonFinite(w);
         if (watch.tick(w)) {
             ++played;
-            bool zone = watch.last()["by"] == "zone";
-            int loser = watch.last()["winner"] == "blue" ? 1 : 0;
-            for (Ends* e : {static_cast<Ends*>(&t), &arena}) {
-                ++e->rounds;
-                (zone ? e->byZone : e->byLife) += 1;
-                if (zone) ++e->zoneLost[loser];
-                (loser == 1 ? e->blueWins : e->redWins) += 1;
-            }
-            count(zone ? 'z' : 'l', 1 - loser);
+            count(watch.last()["by"] == "zone" ? End::Zone : End::Life,
+                  watch.last()["winner"] == "blue" ? 1 : 0);
         }
     };
     while (played < rounds) {
         m->frame();
-        if (w.sceneLoads() != seenLoads) {  // a round ended and the next one began
-            seenLoads = w.sceneLoads();
+        auto roundOver = [&] {
             Clock::time_point now = Clock::now();
             t.roundSeconds.push_back(std::chrono::duration<double>(now - started).count());
             t.roundTicks.push_back(w.clock().tickCount - startTick);
             started = now;
             startTick = w.clock().tickCount;
+        };
+        if (w.sceneLoads() != seenLoads) {  // a round ended and the next one began
+            seenLoads = w.sceneLoads();
+            if (!timedOut) roundOver();  // a timed-out round was counted when it stopped
+            timedOut = false;
         } else if (w.clock().tickCount - startTick > limit) {
             // Which match, so that it can be played again and watched.
             std::fprintf(stderr, "time limit: round %d of %s\n", played + 1,
                          c.toJson().dump().c_str());
-            for (Ends* e : {static_cast<Ends*>(&t), &arena}) {
-                ++e->rounds;
-                ++e->byTime;
-            }
             ++played;
-            count('t', -1);
+            count(End::Time, -1);
+            roundOver();
+            timedOut = true;
             w.requestLoad("duel");
-            startTick = w.clock().tickCount;
         }
     }
     t.repairs += w.physics().nonFiniteRepairs();
@@ -258,14 +361,8 @@ struct RunTally {
 // Survival runs in one fresh engine, the computer on the human side: each run to its end,
 // then the next one as "Replay Survival" starts it.
 bool PlaySurvival(const app::MatchConfig& c, int runs, int64_t limit, RunTally& t) {
-    std::string error;
-    int code = 0;
-    auto m = app::Match::Start(c, Headless(), error, code);
-    if (!m) {
-        std::fprintf(stderr, "stickfray_soak: %s\n", error.c_str());
-        return false;
-    }
-    m->setRecording(false);
+    auto m = Start(c);
+    if (!m) return false;
     sf::World& w = m->world();
     auto computerHumans = [](sf::World& world) {
         if (world.activeSceneName() == "duel") game::GameInterface(world).computerPlaysBoth();
@@ -276,13 +373,7 @@ bool PlaySurvival(const app::MatchConfig& c, int runs, int64_t limit, RunTally& 
     int64_t startTick = w.clock().tickCount;
     bool ended = false;
     m->onTickEnd = [&] {
-        for (sf::RigidBody* rb : w.physics().bodies())
-            if (!Finite(rb->position()) || !Finite(rb->velocity())) {
-                ++t.nonFinite;
-                std::fprintf(stderr, "non-finite state on '%s' at tick %lld\n",
-                             rb->gameObject().path().c_str(),
-                             static_cast<long long>(w.clock().tickCount));
-            }
+        t.nonFinite += CountNonFinite(w);
         game::RunSnapshot r = game::GameInterface(w).run();
         t.mostOpponents = std::max(t.mostOpponents, r.opponents);
         if (!r.ended || ended) return;
@@ -317,7 +408,9 @@ bool PlaySurvival(const app::MatchConfig& c, int runs, int64_t limit, RunTally& 
 
 int main(int argc, char** argv) {
     Settings s;
-    if (!ParseArgs(argc, argv, s)) return 2;
+    bool help = false;
+    if (!ParseArgs(argc, argv, s, help)) return 2;
+    if (help) return 0;
     sf::AssetDirSearch assets = sf::FindAssetDir();
     if (!assets.found()) {
         std::fprintf(stderr, "stickfray_soak: %s\n", assets.error.c_str());
@@ -395,14 +488,7 @@ int main(int argc, char** argv) {
     }
     double total = std::chrono::duration<double>(Clock::now() - began).count();
     std::vector<double> ticks(t.roundTicks.begin(), t.roundTicks.end());
-    nlohmann::ordered_json out;
-    out["rounds"] = t.rounds;
-    out["byLife"] = t.byLife;
-    out["byZone"] = t.byZone;
-    out["byTimeLimit"] = t.byTime;
-    out["blueWins"] = t.blueWins;
-    out["redWins"] = t.redWins;
-    out["zoneLost"] = {{"blue", t.zoneLost[0]}, {"red", t.zoneLost[1]}};
+    nlohmann::ordered_json out = t.json();
     nlohmann::ordered_json per = nlohmann::ordered_json::object();
     for (const auto& [n, sp] : t.perWeapon)
         per[std::to_string(n)] = {{"rounds", sp.rounds},
@@ -434,12 +520,7 @@ int main(int argc, char** argv) {
     out["seconds"] = total;
     nlohmann::ordered_json arenas = nlohmann::ordered_json::object();
     for (const auto& [a, e] : perArena)
-        arenas[std::to_string(a)] = {
-            {"rounds", e.rounds},
-            {"byLife", e.byLife},
-            {"byZone", e.byZone},
-            {"byTimeLimit", e.byTime},
-            {"zoneLost", {{"blue", e.zoneLost[0]}, {"red", e.zoneLost[1]}}}};
+        arenas[std::to_string(a)] = e.json();
     out["perArena"] = arenas;
     std::printf("%s\n", out.dump().c_str());
     return t.repairs == 0 && t.nonFinite == 0 && rt.repairs == 0 && rt.nonFinite == 0 ? 0 : 1;
