@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/CacheFolder.hpp"
 
 namespace sf {
 
@@ -77,15 +78,8 @@ std::string UserDataDir() {
 }
 
 std::string UserCacheDir() {
-    std::string base;
-    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && x[0] == '/') {
-        base = x;
-    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-        base = std::string(home) + "/.cache";
-    } else {
-        return {};
-    }
-    std::string dir = base + "/stickfray";
+    std::string dir = CacheFolder::UserDir();
+    if (dir.empty()) return dir;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return ec ? std::string() : dir;

@@ -47,8 +47,8 @@ class SdlApp : public AppServices {
 // The user's data folder (SDL_GetPrefPath), created if needed, ending in a path separator;
 // empty on failure.
 std::string UserDataDir();
-// The user's cache folder for the game ($XDG_CACHE_HOME/stickfray, else ~/.cache/stickfray),
-// created if needed; empty when there is none. What is kept there can always be made again.
+// CacheFolder::UserDir(), created if needed; empty when there is none. What is kept there
+// can always be made again.
 std::string UserCacheDir();
 
 }  // namespace sf

@@ -32,16 +32,21 @@ std::string CacheFolder::UserDir() {
         const char* v = std::getenv(name);
         return v && *v ? v : "";
     };
+    // Only absolute folders: a relative one would move with the working folder.
+    auto absolute = [&](const char* name) {
+        std::string v = env(name);
+        return fs::path(v).is_absolute() ? v : std::string();
+    };
 #if defined(_WIN32)
-    std::string base = env("LOCALAPPDATA");
+    std::string base = absolute("LOCALAPPDATA");
     return base.empty() ? "" : (fs::path(base) / "Stickfray" / "Cache").string();
 #elif defined(__APPLE__)
-    std::string home = env("HOME");
+    std::string home = absolute("HOME");
     return home.empty() ? "" : (fs::path(home) / "Library" / "Caches" / "Stickfray").string();
 #else
-    std::string xdg = env("XDG_CACHE_HOME");
-    if (!xdg.empty() && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "stickfray").string();
-    std::string home = env("HOME");
+    std::string xdg = absolute("XDG_CACHE_HOME");
+    if (!xdg.empty()) return (fs::path(xdg) / "stickfray").string();
+    std::string home = absolute("HOME");
     return home.empty() ? "" : (fs::path(home) / ".cache" / "stickfray").string();
 #endif
 }
