@@ -1,7 +1,9 @@
 #include "app/Options.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 
 namespace app {
 
@@ -17,73 +19,123 @@ bool ParseInt(const std::string& s, int64_t lo, int64_t hi, int64_t& out) {
 }
 }  // namespace
 
+const std::vector<OptionFlag>& OptionFlags() {
+    static const std::vector<OptionFlag> flags = {
+        {"options", "--help", "-h", "", "show this text"},
+        {"options", "--version", "", "", "show the version and the commit it was built from"},
+        {"options", "--check-data", "", "[DIR]",
+         "build every scene and template of the game's data (DIR,\n"
+         "else as --assets finds it) and report what is broken;\n"
+         "exit code 3 when anything is"},
+        {"options", "--headless", "", "", "run without a window"},
+        {"options", "--ticks", "", "N",
+         "physics ticks to run (headless default 3000); in the\n"
+         "window: close after N ticks of game time (N / 50 s)"},
+        {"options", "--seed", "", "S", "seed of the run's random draws (default 1)"},
+        {"options", "--input", "", "FILE",
+         "headless: scripted sticks and touches, JSON lines:\n"
+         "  {\"tick\":T,\"left\":[x,y]}  {\"tick\":T,\"right\":null}\n"
+         "  {\"tick\":T,\"touch\":{\"id\":I,\"phase\":\"began\",\"x\":px,\"y\":py}}\n"
+         "or keyed by frame, {\"frame\":F,...} (60 a second; frames\n"
+         "go on while a pause stops the ticks)"},
+        {"options", "--every", "", "K", "headless: report every K ticks as well as at the end"},
+        {"options", "--events", "", "",
+         "headless: one JSON line per gameplay event (hit, power,\n"
+         "spawn, explosion, paralysis, break, bounce, jump, catch,\n"
+         "death, round; in survival also revive and run)"},
+        {"options", "--screenshot", "", "FILE.png", "headless: write a picture of the game"},
+        {"options", "--dump-scene", "", "",
+         "headless: print the scene's objects as JSON lines, with the\n"
+         "screen rectangle [x,y,w,h] of each button to tap"},
+        {"options", "--at-tick", "", "T",
+         "... after tick T (default: at the end); needs --screenshot\n"
+         "or --dump-scene"},
+        {"options", "--data-dir", "", "DIR",
+         "keep settings (and the best score) in DIR instead of the\n"
+         "user's data folder"},
+        {"options", "--assets", "", "DIR",
+         "read the game's data from DIR (default: $SF_ASSETS, else\n"
+         "installed beside the program)"},
+        {"options", "--size", "", "WxH", "screen size in pixels (default 1280x720)"},
+        {"match", "--rounds", "", "N", "headless: play N rounds, one JSON line per round end"},
+        {"match", "--arena", "", "N",
+         "an arena number of the catalogue (its random arena: a\n"
+         "fresh draw each round); in survival -1 (the fortress,\n"
+         "the default) or -2 (the temple)"},
+        {"match", "--health-bars", "", "on|off",
+         "fighters keep the damage they take and show health bars"},
+        {"match", "--options", "", "LIST",
+         "gameplay options that are on, from gravity,shield,damage\n"
+         "(an empty list turns all three off)"},
+        {"match", "--mode", "", "duel|cpu|demo|survival|survival2",
+         "duel: two players; cpu: you play blue (right stick, arrow\n"
+         "keys) against the computer; demo: the computer plays both\n"
+         "sides (in the window any key or touch goes to the menu);\n"
+         "survival: you against opponents that keep coming back\n"
+         "(right stick, arrow keys); survival2: two partners (left\n"
+         "half and WASD, right half and arrows). --rounds N plays N\n"
+         "runs, one JSON line per run end"},
+        {"match", "--level", "", "L", "computer level 1..9 for cpu and demo (default 5)"},
+        {"match", "--weapons", "", "B,R",
+         "weapon numbers of blue and red (0: a random built weapon)"},
+        {"replays", "--record", "", "FILE",
+         "write the seed, the match and every tick's input to FILE"},
+        {"replays", "--replay", "", "FILE",
+         "play FILE back exactly (the match comes from the file)"},
+        {"replays", "--hash", "", "",
+         "headless: add the physics state hash to each round end\n"
+         "and to the last line"},
+    };
+    return flags;
+}
+
 std::string UsageText() {
-    return "usage: stickfray [options]\n"
-           "\n"
-           "Plays Stickfray in a window, starting on the menu. With --headless the same game runs\n"
-           "with no window and no sound on a fixed virtual clock (60 frames, 50 physics ticks per\n"
-           "second) and prints what happens as JSON lines, each naming its scene.\n"
-           "\n"
-           "options:\n"
-           "  --help                 show this text\n"
-           "  --version              show the version and the commit it was built from\n"
-           "  --check-data [DIR]     build every scene and template of the game's data (DIR,\n"
-           "                         else as --assets finds it) and report what is broken;\n"
-           "                         exit code 3 when anything is\n"
-           "  --headless             run without a window\n"
-           "  --ticks N              physics ticks to run (headless default 3000); in the\n"
-           "                         window: close after N ticks of game time (N / 50 s)\n"
-           "  --seed S               seed of the run's random draws (default 1)\n"
-           "  --input FILE           scripted sticks and touches, JSON lines:\n"
-           "                           {\"tick\":T,\"left\":[x,y]}  {\"tick\":T,\"right\":null}\n"
-           "                           "
-           "{\"tick\":T,\"touch\":{\"id\":I,\"phase\":\"began\",\"x\":px,\"y\":py}}\n"
-           "                         or keyed by frame, {\"frame\":F,...} (60 a second; frames\n"
-           "                         go on while a pause stops the ticks)\n"
-           "  --every K              headless: report every K ticks as well as at the end\n"
-           "  --events               headless: one JSON line per gameplay event (hit, power,\n"
-           "                         spawn, explosion, death, round)\n"
-           "  --screenshot FILE.png  headless: write a picture of the game\n"
-           "  --dump-scene           headless: print the scene's objects as JSON lines, with the\n"
-           "                         screen rectangle [x,y,w,h] of each button to tap\n"
-           "  --at-tick T            ... after tick T (default: at the end)\n"
-           "  --data-dir DIR         keep settings in DIR instead of the user's data folder\n"
-           "  --assets DIR           read the game's data from DIR (default: $SF_ASSETS, else\n"
-           "                         installed beside the program)\n"
-           "  --size WxH             screen size in pixels (default 1280x720)\n"
-           "\n"
-           "match (what the menu would choose; any of these starts a headless run in the match\n"
-           "instead of the menu):\n"
-           "  --rounds N             headless: play N rounds, one JSON line per round end\n"
-           "  --arena N              an arena number of the catalogue (its random arena: a\n"
-           "                         fresh draw each round); in survival -1 (the fortress,\n"
-           "                         the default) or -2 (the temple)\n"
-           "  --health-bars on|off   fighters keep the damage they take and show health bars\n"
-           "  --options LIST         gameplay options that are on, from gravity,shield,damage\n"
-           "                         (an empty list turns all three off)\n"
-           "  --mode duel|cpu|demo|survival|survival2\n"
-           "                         duel: two players; cpu: you play blue (right stick, arrow\n"
-           "                         keys) against the computer; demo: the computer plays both\n"
-           "                         sides (in the window any key or touch goes to the menu);\n"
-           "                         survival: you against opponents that keep coming back\n"
-           "                         (right stick, arrow keys); survival2: two partners (left\n"
-           "                         half and WASD, right half and arrows). --rounds N plays N\n"
-           "                         runs, one JSON line per run end\n"
-           "  --level L              computer level 1..9 for cpu and demo (default 5)\n"
-           "  --weapons B,R          weapon numbers of blue and red (0: a random built weapon)\n"
-           "\n"
-           "replays:\n"
-           "  --record FILE          write the seed, the match and every tick's input to FILE\n"
-           "  --replay FILE          play FILE back exactly (the match comes from the file)\n"
-           "  --hash                 headless: add the physics state hash to each round end\n"
-           "                         and to the last line\n"
-           "  In the window, R watches the last round again.\n";
+    std::string text =
+        "usage: stickfray [options]\n"
+        "\n"
+        "Plays Stickfray in a window, starting on the menu. With --headless the same game runs\n"
+        "with no window and no sound on a fixed virtual clock (60 frames, 50 physics ticks per\n"
+        "second) and prints what happens as JSON lines, each naming its scene. Bad flags exit\n"
+        "with code 2, broken game data with 3.\n";
+    const std::map<std::string, std::string> titles = {
+        {"options", "options:"},
+        {"match",
+         "match (what the menu would choose; any of these starts a headless run in the match\n"
+         "instead of the menu):"},
+        {"replays", "replays (in the window, R watches the last round again):"},
+    };
+    const char* section = "";
+    for (const OptionFlag& f : OptionFlags()) {
+        if (std::string(section) != f.section) {
+            section = f.section;
+            text += "\n" + titles.at(section) + "\n";
+        }
+        std::string head = std::string(f.name) + (*f.alias ? std::string(", ") + f.alias : "") +
+                           (*f.value ? std::string(" ") + f.value : "");
+        const std::string indent(25, ' ');
+        text += "  " + head;
+        // The help beside a short head, below a long one.
+        text += head.size() <= 21 ? std::string(23 - head.size(), ' ') : "\n" + indent;
+        for (const char* c = f.help; *c; ++c) {
+            text += *c;
+            if (*c == '\n') text += indent;
+        }
+        text += "\n";
+    }
+    return text;
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        const auto& flags = OptionFlags();
+        if (std::none_of(flags.begin(), flags.end(), [&](const OptionFlag& f) {
+                return a == f.name || (*f.alias && a == f.alias);
+            })) {
+            error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
@@ -219,7 +271,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--events") {
             o.events = true;
         } else {
-            error = "unknown option '" + a + "' (see --help)";
+            error = "option '" + a + "' is listed but not parsed";
             return std::nullopt;
         }
     }

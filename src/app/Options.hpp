@@ -56,6 +56,17 @@ struct Options {
     }
 };
 
+// A flag the parser takes, as --help shows it.
+struct OptionFlag {
+    const char* section;  // which part of --help
+    const char* name;
+    const char* alias;  // another spelling, or ""
+    const char* value;  // what follows it, or ""
+    const char* help;   // lines broken with '\n'
+};
+// Every flag, in the order --help shows them; the parser refuses any other.
+const std::vector<OptionFlag>& OptionFlags();
+
 // Parses argv; on a bad flag fills `error` and returns nothing.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string UsageText();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
 #include "app/MatchConfig.hpp"
 #include "app/Options.hpp"
 
@@ -51,6 +55,38 @@ TEST(Options, RefusedCombinationsSayWhy) {
         EXPECT_FALSE(app::ParseOptions(c.args, error)) << c.message;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+// The word `flag` stands in `text` on its own (not as the start of a longer flag).
+bool Names(const std::string& text, const std::string& flag) {
+    auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; };
+    for (size_t at = text.find(flag); at != std::string::npos; at = text.find(flag, at + 1))
+        if ((at == 0 || !part(text[at - 1])) &&
+            (at + flag.size() == text.size() || !part(text[at + flag.size()])))
+            return true;
+    return false;
+}
+
+// The flag table is what the parser takes: each flag in it is parsed and documented in --help
+// and the README, and a flag not in it is refused.
+TEST(Options, EveryFlagIsParsedAndDocumented) {
+    std::ifstream in(std::string(SF_ASSET_DIR) + "/../README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(readme.empty());
+    const std::string help = app::UsageText();
+    for (const app::OptionFlag& f : app::OptionFlags())
+        for (const std::string name : {f.name, f.alias}) {
+            if (name.empty()) continue;
+            std::string error;
+            app::ParseOptions({"--headless", name, "1"}, error);
+            EXPECT_EQ(error.find("not parsed"), std::string::npos) << error;
+            EXPECT_EQ(error.find("unknown option '" + name), std::string::npos) << error;
+            EXPECT_TRUE(Names(help, name)) << name << " is not in --help";
+            EXPECT_TRUE(Names(readme, name)) << name << " is not in the README";
+        }
+    std::string error;
+    EXPECT_FALSE(app::ParseOptions({"--headless", "--tick", "5"}, error));
+    EXPECT_EQ(error, "unknown option '--tick' (see --help)");
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+# cmake -DPROGRAM=... -DREADME=... -P HelpFlagsInReadme.cmake
+# Fails when a flag the program's --help lists (a line starting "  --flag") is not named in the
+# README. The programs' --help is made from the table their parser takes flags from.
+execute_process(COMMAND "${PROGRAM}" --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --help exited with ${rc}")
+endif()
+file(READ "${README}" readme)
+string(REGEX MATCHALL "\n  --[a-z][a-z-]*" lines "${help}")
+if(NOT lines)
+  message(FATAL_ERROR "${PROGRAM} --help lists no flags")
+endif()
+set(missing "")
+foreach(line IN LISTS lines)
+  string(STRIP "${line}" flag)
+  if(NOT readme MATCHES "[^a-z-]${flag}[^a-z-]")
+    list(APPEND missing "${flag}")
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "not in ${README}: ${missing}")
+endif()
