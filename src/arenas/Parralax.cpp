@@ -10,10 +10,7 @@ void Parralax::OnStart() {
 }
 
 void Parralax::PhysicsTick() {
-    GameObject* cam = Camera.get();
-    if (!cam) return;
-    PastCamPos = ActualCamPos;
-    ActualCamPos = cam->position().xy();
+    if (!followCamera()) return;
     gameObject().translate(Vec3((PastCamPos - ActualCamPos) * Speed * Clock::kTickPeriod),
                            Space::World);
 }
@@ -26,12 +23,10 @@ void Parralax::Colorisation() {
 }
 
 void Parralax::Describe(TypeBuilder<Parralax>& t) {
-    t.field("ActualCamPos", &Parralax::ActualCamPos, "camera position at the last tick")
-        .field("PastCamPos", &Parralax::PastCamPos)
-        .field("Speed", &Parralax::Speed,
-               "share of the camera's movement the layer moves against it, per second")
-        .field("AdaptColor", &Parralax::AdaptColor, "take the sky's start colour")
-        .field("Background", &Parralax::Background, "the sky strip")
+    DescribeLayer(t, "camera position at the last tick",
+                  "share of the camera's movement the layer moves against it, per second",
+                  "take the sky's start colour");
+    t.field("Background", &Parralax::Background, "the sky strip")
         .method("Colorisation", &Parralax::Colorisation);
 }
 
@@ -40,21 +35,16 @@ void ParalaxTwo::OnStart() {
 }
 
 void ParalaxTwo::FrameTick() {
-    GameObject* cam = Camera.get();
-    if (!cam) return;
-    PastCamPos = ActualCamPos;
-    ActualCamPos = cam->position().xy();
+    if (!followCamera()) return;
     gameObject().translate(Vec3((ActualCamPos - PastCamPos) * Speed * world().clock().frameDelta),
                            Space::World);
 }
 
 void ParalaxTwo::Describe(TypeBuilder<ParalaxTwo>& t) {
-    t.field("ActualCamPos", &ParalaxTwo::ActualCamPos, "camera position at the last frame")
-        .field("PastCamPos", &ParalaxTwo::PastCamPos)
-        .field("Speed", &ParalaxTwo::Speed,
-               "share of the camera's movement the layer follows, per second")
-        .field("AdaptColor", &ParalaxTwo::AdaptColor, "unused: this layer keeps its colours")
-        .field("Background", &ParalaxTwo::Background);
+    DescribeLayer(t, "camera position at the last frame",
+                  "share of the camera's movement the layer follows, per second",
+                  "unused: this layer keeps its colours");
+    t.field("Background", &ParalaxTwo::Background);
 }
 
 }  // namespace game

@@ -35,10 +35,7 @@ void ParralaxTree::OnStart() {
 }
 
 void ParralaxTree::LateFrameTick() {
-    GameObject* main = Camera.get();
-    if (!main) return;
-    PastCamPos = ActualCamPos;
-    ActualCamPos = main->position().xy();
+    if (!followCamera()) return;
     gameObject().translate(Vec3((ActualCamPos - PastCamPos) * Speed), Space::World);
     if (sf::Camera* c = cam.get()) {
         float s = sizeParallax * (c->viewSize / referenceSize - 1) + 1;
@@ -52,12 +49,10 @@ void ParralaxTree::LateFrameTick() {
 }
 
 void ParralaxTree::Describe(TypeBuilder<ParralaxTree>& t) {
-    t.field("ActualCamPos", &ParralaxTree::ActualCamPos, "camera position at the last frame")
-        .field("PastCamPos", &ParralaxTree::PastCamPos)
-        .field("Speed", &ParralaxTree::Speed, "share of the camera's movement the layer follows")
-        .field("AdaptColor", &ParralaxTree::AdaptColor,
-               "tint every sprite of the layer with the sky's colours")
-        .field("referenceSize", &ParralaxTree::referenceSize, "camera size at start")
+    DescribeLayer(t, "camera position at the last frame",
+                  "share of the camera's movement the layer follows",
+                  "tint every sprite of the layer with the sky's colours");
+    t.field("referenceSize", &ParralaxTree::referenceSize, "camera size at start")
         .field("sizeParallax", &ParralaxTree::sizeParallax,
                "how strongly the layer follows the camera's zoom")
         .field("colorBas", &ParralaxTree::colorBas, "sky colour at the horizon")

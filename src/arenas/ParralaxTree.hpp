@@ -4,22 +4,15 @@
 
 #include <vector>
 
-#include "engine/core/Behaviour.hpp"
-#include "engine/core/Types.hpp"
-#include "engine/render/Components.hpp"
+#include "arenas/CameraLayer.hpp"
 
 namespace game {
 
 using namespace sf;
 
-class ParralaxTree : public Behaviour {
+class ParralaxTree : public CameraLayer {
   public:
-    Ref<GameObject> Camera;
     Ref<sf::Camera> cam;
-    Vec2 ActualCamPos, PastCamPos;
-    float Speed = 0;
-    bool AdaptColor = false;
-    Ref<LineStrip> Background;
     float referenceSize = 2;
     float sizeParallax = 0.2f;
     Vec2 newSized;
