@@ -55,27 +55,31 @@ else
 fi
 
 echo
-echo "== the whole headless game, instructions per tick (callgrind: 3000 ticks minus 1000)"
+echo "== the whole headless game, instructions per tick (callgrind)"
 game=build/release/src/stickfray
 # The game's caches (art, sounds, the checked-data note) in a folder of this run's own, warmed
 # by a first start, so that every run below starts the same way.
 export XDG_CACHE_HOME="$work/cache"
 "$game" --headless --ticks 1 >/dev/null 2>&1 || true
 if command -v valgrind >/dev/null; then
-  declare -A whole
-  for ticks in 1000 3000; do
-    valgrind --tool=callgrind --callgrind-out-file="$work/cg.game.$ticks" \
-      --log-file="$work/cg.game.$ticks.log" "$game" --headless --mode demo --seed 3 \
-      --ticks "$ticks" >/dev/null 2>&1
-    whole[$ticks]=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/cg.game.$ticks.log")
+  # Whole logic frames of a computer-vs-computer match (rounds and reloads included), collected
+  # in the process only over ticks 1000 to 3000, against Box2D alone stepping copies of its
+  # world taken along the same ticks. (Two whole processes subtracted would carry any
+  # difference in their start-ups, such as a data check one of them had to run.)
+  declare -A dir dn
+  for mode in demo demo-raw; do
+    valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/cg.$mode" \
+      --log-file="$work/cg.$mode.log" "$bin/bench_callgrind" --mode "$mode" >"$work/$mode.txt"
+    dir[$mode]=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/cg.$mode.log")
+    dn[$mode]=$(sed -n 's/.*measured: *\([0-9]*\).*/\1/p' "$work/$mode.txt")
   done
-  valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/cg.demoraw" \
-    --log-file="$work/cg.demoraw.log" "$bin/bench_callgrind" --mode demo-raw >"$work/demoraw.txt"
-  rawir=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/cg.demoraw.log")
-  rawn=$(sed -n 's/.*measured: *\([0-9]*\).*/\1/p' "$work/demoraw.txt")
-  awk -v a="${whole[1000]}" -v b="${whole[3000]}" -v ri="$rawir" -v rn="$rawn" 'BEGIN {
-      t = (b - a) / 2000; r = ri / rn
+  callgrind_annotate --inclusive=yes "$work/cg.demo" >"$work/demo.annotated" 2>/dev/null || true
+  step=$(awk '/b2World::Step\(/ { gsub(",", "", $1); print $1; exit }' "$work/demo.annotated")
+  awk -v a="${dir[demo]}" -v an="${dn[demo]}" -v ri="${dir[demo-raw]}" -v rn="${dn[demo-raw]}" \
+    -v st="${step:-0}" 'BEGIN {
+      t = a / an; r = ri / rn; s = st / an
       printf "headless computer-vs-computer game: %.0f instructions per tick\n", t
+      if (s > 0) printf "  of which Box2D step: %.0f, the rest: %.0f\n", s, t - s
       printf "raw Box2D step of copies of its world: %.0f instructions; ratio %.2f\n", r, t / r
     }'
 else
