@@ -202,7 +202,10 @@ void GameObject::translate(Vec3 d, Space space) {
 }
 
 void GameObject::setWorldPoseFromPhysics(Vec2 pos, float deg) {
-    Pose2 pp = parent_ ? parent_->worldPose() : Pose2{};
+    setWorldPoseFromPhysics(pos, deg, parent_ ? parent_->worldPose() : Pose2{});
+}
+
+void GameObject::setWorldPoseFromPhysics(Vec2 pos, float deg, const Pose2& pp) {
     Vec2 l = pp.inverseApply(pos);
     localPos_.x = l.x;
     localPos_.y = l.y;

@@ -92,6 +92,9 @@ class GameObject : public Object {
 
     // Physics writes the simulated world pose back without notifying the body again.
     void setWorldPoseFromPhysics(Vec2 pos, float deg);
+    // The same, given the parent's world pose (the physics world passes it on between
+    // siblings).
+    void setWorldPoseFromPhysics(Vec2 pos, float deg, const Pose2& parentPose);
 
     // --- components ---
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

@@ -294,6 +294,10 @@ void PhysicsWorld::syncTransforms() {
             bodies_[i] = byDepth_[i].second;
         bodiesSorted_ = true;
     }
+    // Bodies come parents first, so a parent's pose is final by the time its children come;
+    // siblings one after the other share it.
+    const GameObject* lastParent = nullptr;
+    Pose2 parentPose;
     for (RigidBody* rb : bodies_) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled()) continue;
@@ -319,7 +323,12 @@ void PhysicsWorld::syncTransforms() {
             rb->lastFiniteVel_ = {v.x, v.y};
             rb->lastFiniteAngVel_ = w * kRadToDeg;
         }
-        rb->gameObject().setWorldPoseFromPhysics({p.x, p.y}, a * kRadToDeg);
+        GameObject& o = rb->gameObject();
+        if (o.parent() != lastParent || !lastParent) {
+            lastParent = o.parent();
+            parentPose = lastParent ? lastParent->worldPose() : Pose2{};
+        }
+        o.setWorldPoseFromPhysics({p.x, p.y}, a * kRadToDeg, parentPose);
     }
 }
 
