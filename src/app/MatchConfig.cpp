@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/platform/Files.hpp"
+
 namespace app {
 
 using json = nlohmann::json;
@@ -29,16 +31,7 @@ nlohmann::ordered_json MatchConfig::toJson() const {
     return j;
 }
 
-namespace {
-// A whole number in lo..hi, checked before it is narrowed.
-bool WholeIn(const json& v, int64_t lo, int64_t hi, int64_t& out) {
-    if (!v.is_number_integer()) return false;
-    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
-        return false;
-    out = v.get<int64_t>();
-    return out >= lo && out <= hi;
-}
-}  // namespace
+using sf::WholeIn;
 
 bool MatchConfig::FromJson(const json& j, MatchConfig& c, std::string& error) {
     auto bad = [&](const std::string& why) {

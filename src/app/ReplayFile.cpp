@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -52,23 +51,8 @@ ojson StickJson(const std::optional<sf::Vec2>& s) {
     return s ? ojson::array({s->x, s->y}) : ojson(nullptr);
 }
 
-// A number that fits a float, within `limit` of zero.
-bool FloatIn(const json& v, double limit, float& out) {
-    if (!v.is_number()) return false;
-    double d = v.get<double>();
-    if (!(std::fabs(d) <= limit)) return false;
-    out = static_cast<float>(d);
-    return true;
-}
-
-// A whole number in lo..hi, checked before it is narrowed.
-bool WholeIn(const json& v, int64_t lo, int64_t hi, int64_t& out) {
-    if (!v.is_number_integer()) return false;
-    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
-        return false;
-    out = v.get<int64_t>();
-    return out >= lo && out <= hi;
-}
+using sf::NumberIn;
+using sf::WholeIn;
 
 constexpr double kMaxFloat = static_cast<double>(std::numeric_limits<float>::max());
 // Touch places and moves in pixels: far beyond any screen, still finite after any sum.
@@ -83,10 +67,10 @@ bool ReadTouches(const json& a, std::vector<sf::Touch>& out, std::string& why) {
         sf::Touch touch;
         int64_t finger = 0;
         if (!t.is_array() || t.size() != 6 || !t[0].is_number_integer() ||
-            !FloatIn(t[1], kMaxPixels, touch.position.x) ||
-            !FloatIn(t[2], kMaxPixels, touch.position.y) ||
-            !FloatIn(t[3], kMaxPixels, touch.delta.x) ||
-            !FloatIn(t[4], kMaxPixels, touch.delta.y) || !t[5].is_string()) {
+            !NumberIn(t[1], -kMaxPixels, kMaxPixels, touch.position.x) ||
+            !NumberIn(t[2], -kMaxPixels, kMaxPixels, touch.position.y) ||
+            !NumberIn(t[3], -kMaxPixels, kMaxPixels, touch.delta.x) ||
+            !NumberIn(t[4], -kMaxPixels, kMaxPixels, touch.delta.y) || !t[5].is_string()) {
             why = "a touch is not [finger, x, y, dx, dy, phase]";
             return false;
         }
@@ -118,8 +102,8 @@ bool ReadStick(const json& s, std::optional<sf::Vec2>& out) {
         return true;
     }
     sf::Vec2 v;
-    if (!s.is_array() || s.size() != 2 || !FloatIn(s[0], 1.0001, v.x) ||
-        !FloatIn(s[1], 1.0001, v.y))
+    if (!s.is_array() || s.size() != 2 || !NumberIn(s[0], -1.0001, 1.0001, v.x) ||
+        !NumberIn(s[1], -1.0001, 1.0001, v.y))
         return false;
     if (v.magnitude() > 1.0001f) return false;
     out = v;
@@ -137,7 +121,7 @@ bool ReadSettings(const json& j, SettingsSnapshot& out) {
     }
     for (auto it = j["floats"].begin(); it != j["floats"].end(); ++it) {
         float v = 0;
-        if (!FloatIn(it.value(), kMaxFloat, v)) return false;
+        if (!NumberIn(it.value(), -kMaxFloat, kMaxFloat, v)) return false;
         out.floats[it.key()] = v;
     }
     for (auto it = j["strings"].begin(); it != j["strings"].end(); ++it) {
@@ -410,8 +394,8 @@ bool ReplayFile::Parse(const std::string& text, const std::string& name, ReplayF
             if (j.contains("screen")) {
                 const json& s = j["screen"];
                 sf::Vec2 size;
-                if (!s.is_array() || s.size() != 2 || !FloatIn(s[0], 32768, size.x) ||
-                    !FloatIn(s[1], 32768, size.y) || size.x < 1 || size.y < 1)
+                if (!s.is_array() || s.size() != 2 || !NumberIn(s[0], -32768, 32768, size.x) ||
+                    !NumberIn(s[1], -32768, 32768, size.y) || size.x < 1 || size.y < 1)
                     return damaged("a screen size is not [width, height]");
                 if (!out.screens_.empty() && out.screens_.back().frame == f)
                     return damaged("two screen sizes for one frame");

@@ -19,22 +19,8 @@ constexpr int64_t kMaxTick = 100000000;                // as many as a headless 
 constexpr int64_t kMaxFrame = kMaxTick * 6 / 5 + 600;  // its frames, paused ones included
 constexpr double kMaxPixels = 1e6;
 
-// A whole number in lo..hi, checked before it is narrowed.
-bool WholeIn(const Json& v, int64_t lo, int64_t hi, int64_t& out) {
-    if (!v.is_number_integer()) return false;
-    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
-        return false;
-    out = v.get<int64_t>();
-    return out >= lo && out <= hi;
-}
-
-bool NumberIn(const Json& v, double lo, double hi, float& out) {
-    if (!v.is_number()) return false;
-    double d = v.get<double>();
-    if (!(d >= lo && d <= hi)) return false;
-    out = static_cast<float>(d);
-    return true;
-}
+using sf::NumberIn;
+using sf::WholeIn;
 
 }  // namespace
 

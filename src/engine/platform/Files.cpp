@@ -170,6 +170,22 @@ bool ParseOutsideJson(const std::string& text, int maxDepth, bool comments, nloh
     return false;
 }
 
+bool WholeIn(const nlohmann::json& v, int64_t lo, int64_t hi, int64_t& out) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+        return false;
+    out = v.get<int64_t>();
+    return out >= lo && out <= hi;
+}
+
+bool NumberIn(const nlohmann::json& v, double lo, double hi, float& out) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (!(d >= lo && d <= hi)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 std::string TemporaryPrefix(const std::string& path) {
     return path + ".tmp-";
 }

@@ -39,6 +39,10 @@ struct JsonProblem {
 // allows // and /* */ comments.
 bool ParseOutsideJson(const std::string& text, int maxDepth, bool comments, nlohmann::json& out,
                       JsonProblem& problem);
+// True when `v` is a whole number in lo..hi (checked before it is narrowed), put in `out`.
+bool WholeIn(const nlohmann::json& v, int64_t lo, int64_t hi, int64_t& out);
+// True when `v` is a number in lo..hi, put in `out` as a float.
+bool NumberIn(const nlohmann::json& v, double lo, double hi, float& out);
 
 enum class FileSync {
     Disk,  // the file and its folder reach the disk before it returns
