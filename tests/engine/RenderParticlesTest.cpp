@@ -41,6 +41,22 @@ TEST_F(RenderParticlesTest, BurstUsesValuesSetAfterAddingAndLeavesTheRunsRandomA
     EXPECT_EQ(w->random().nextU32(), reference.nextU32());
 }
 
+TEST_F(RenderParticlesTest, ScalesBringStartValuesSetByABehaviourToTheEffectsLooks) {
+    e->startSizeMin = e->startSizeMax = 2;
+    e->startSpeedMin = e->startSpeedMax = 10;
+    e->startLifetime = 2;
+    e->sizeScale = 0.25f, e->speedScale = 0.5f, e->lifetimeScale = 0.1f;
+    e->simulate(0);
+    ASSERT_EQ(e->particles().size(), 30u);
+    for (const auto& p : e->particles()) {
+        EXPECT_FLOAT_EQ(p.size, 0.5f);
+        EXPECT_NEAR(p.vel.magnitude(), 5, 1e-4f);
+        EXPECT_FLOAT_EQ(p.life, 0.2f);
+    }
+    e->simulate(0.25f);
+    EXPECT_TRUE(e->particles().empty()) << "they live the scaled lifetime";
+}
+
 TEST_F(RenderParticlesTest, SameEmitterInTheSameRunLooksTheSame) {
     e->simulate(0);
     TestWorld again;

@@ -3,7 +3,10 @@
 // flash of heavy hits and explosions, and key hints only for players on keys or a controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameFixture.hpp"
+#include "combat/CollisionWeapon.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Components.hpp"
 #include "match/HitFeedback.hpp"
@@ -80,6 +83,35 @@ TEST(Feedback, HeavyHitsAndExplosionsShakeTheDrawingBriefly) {
         EXPECT_EQ(d.camera().drawOffset, sf::Vec2{});
         EXPECT_EQ(d.hits().flashesShown(), 0);
     }
+}
+
+TEST(Feedback, HitSparksStaySmallAndNearTheHit) {
+    Duel d;
+    d.ticks(1);
+    sf::GameObject* fighter = d.find("Perso");
+    ASSERT_NE(fighter, nullptr);
+    sf::GameObject* sparks = fighter->findChild("Etincelles");
+    ASSERT_NE(sparks, nullptr);
+    auto* emitter = sparks->get<sf::ParticleEmitter>();
+    auto* blade = d.get<CollisionWeapon>("Sword1");
+    ASSERT_TRUE(emitter && blade);
+    blade->calculeParticul(116.7f);  // the strongest hit: a head struck at full speed
+    sparks->setActive(true);
+    const sf::Vec2 at = sparks->position().xy();
+    float biggest = 0, farthest = 0;
+    size_t seen = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        emitter->simulate(1 / 60.0f);
+        seen = std::max(seen, emitter->particles().size());
+        for (const auto& p : emitter->particles()) {
+            biggest = std::max(biggest, p.size);
+            farthest = std::max(farthest, (p.pos - at).magnitude());
+        }
+    }
+    EXPECT_GT(seen, 0u);
+    EXPECT_TRUE(emitter->particles().empty()) << "gone within two seconds";
+    EXPECT_LT(biggest, 0.6f) << "a spark is smaller than half a head";
+    EXPECT_LT(farthest, 8.0f) << "sparks stay about the hit, not across the arena";
 }
 
 TEST(Feedback, KeyHintsOnlyForKeysAndControllers) {

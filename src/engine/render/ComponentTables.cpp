@@ -93,6 +93,10 @@ void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter>& t) {
             },
             "vec2", "slowest and fastest, world units per second")
         .field("lifetime", &ParticleEmitter::startLifetime, "seconds")
+        .field("sizeScale", &ParticleEmitter::sizeScale, "times the start size (default 1)")
+        .field("speedScale", &ParticleEmitter::speedScale, "times the start speed (default 1)")
+        .field("lifetimeScale", &ParticleEmitter::lifetimeScale,
+               "times the start lifetime (default 1)")
         .field("gravity", &ParticleEmitter::gravity, "world units per second squared, down")
         .field("drag", &ParticleEmitter::drag, "per second")
         .field("spread", &ParticleEmitter::spread, "degrees around the object's up axis")

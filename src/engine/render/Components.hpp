@@ -75,6 +75,9 @@ class ParticleEmitter : public Component {
     float startSizeMin = 0.1f, startSizeMax = 0.1f;
     float startSpeedMin = 1, startSpeedMax = 1;
     float startLifetime = 0.5f;
+    // What a particle makes of the start values above: an effect whose start values a
+    // behaviour sets in its own units (a hit's sparks) is brought to its looks here.
+    float sizeScale = 1, speedScale = 1, lifetimeScale = 1;
     float gravity = 0;      // world units per second squared, downwards
     float drag = 0;         // per second
     float spread = 360;     // degrees around the object's up axis
@@ -117,6 +120,7 @@ class ParticleEmitter : public Component {
   private:
     friend class ParticleSystem;
     void emit(int n);
+    float lifetime() const;  // of a particle emitted now, seconds
     float random01();
     bool listed_ = false;  // in the world's particle system
     uint64_t rng_ = 0;

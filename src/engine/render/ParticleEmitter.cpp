@@ -34,6 +34,10 @@ float ParticleEmitter::random01() {
     return static_cast<float>(SplitMix(rng_) >> 40) * (1.0f / 16777216.0f);
 }
 
+float ParticleEmitter::lifetime() const {
+    return Sane(startLifetime, 0) * Sane(lifetimeScale, 1);
+}
+
 void ParticleEmitter::play() {
     playing_ = emitting_ = true;
     // Emitted on the next simulate, so values set right after adding the emitter apply.
@@ -52,7 +56,7 @@ void ParticleEmitter::clear() {
 }
 
 void ParticleEmitter::reserveRoom() {
-    const float life = std::max(Sane(startLifetime, 0), 0.0f);
+    const float life = std::max(lifetime(), 0.0f);
     const float perSecond = std::max(Sane(rate, 0), 0.0f);
     const float most = static_cast<float>(std::max(burst, 0)) + perSecond * (life + 0.1f) + 4;
     particles_.reserve(static_cast<size_t>(std::min(most, static_cast<float>(kMaxParticles))));
@@ -79,7 +83,7 @@ void ParticleEmitter::emit(int n) {
         warnedFull_ = true;
         n = static_cast<int>(room);
     }
-    const float life = Sane(startLifetime, 0);
+    const float life = lifetime();
     if (life <= 0) return;
     const GameObject& g = gameObject();
     const Vec2 origin = g.position().xy();
@@ -87,8 +91,10 @@ void ParticleEmitter::emit(int n) {
     const float spreadDeg = Clamp(Sane(spread, 0), 0.0f, 360.0f);
     for (int i = 0; i < n; ++i) {
         float angle = (random01() - 0.5f) * spreadDeg;
-        float speed = Lerp(Sane(startSpeedMin, 0), Sane(startSpeedMax, 0), random01());
-        float size = Lerp(Sane(startSizeMin, 0), Sane(startSizeMax, 0), random01());
+        float speed =
+            Lerp(Sane(startSpeedMin, 0), Sane(startSpeedMax, 0), random01()) * Sane(speedScale, 1);
+        float size =
+            Lerp(Sane(startSizeMin, 0), Sane(startSizeMax, 0), random01()) * Sane(sizeScale, 1);
         particles_.push_back({origin, Rotate(up, angle) * speed, std::max(size, 0.0f), 0, life});
     }
 }
