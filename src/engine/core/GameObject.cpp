@@ -30,6 +30,7 @@ void GameObject::setParent(GameObject* p, bool keepWorldPose) {
         roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
     }
     parent_ = p;
+    markPoseDirty();
     if (p) {
         p->children_.push_back(this);
         scene_ = p->scene_;
@@ -44,6 +45,7 @@ void GameObject::setParent(GameObject* p, bool keepWorldPose) {
         localRot_ = mirrored ? pp.rot - wp.rot : wp.rot - pp.rot;
         localScale_ = {pp.scale.x != 0 ? wp.scale.x / pp.scale.x : 0,
                        pp.scale.y != 0 ? wp.scale.y / pp.scale.y : 0, localScale_.z};
+        markPoseDirty();
     }
     if (activeInHierarchy_ != (activeSelf_ && (!p || p->activeInHierarchy_)))
         refreshActive(!p || p->activeInHierarchy_);
@@ -133,21 +135,35 @@ void GameObject::setLayer(int layer) {
 
 void GameObject::setLocalPosition(Vec3 p) {
     localPos_ = p;
+    markPoseDirty();
     notifyTransformChanged();
 }
 void GameObject::setLocalRotation(float deg) {
     localRot_ = deg;
+    markPoseDirty();
     notifyTransformChanged();
 }
 void GameObject::setLocalScale(Vec3 s) {
     localScale_ = s;
+    markPoseDirty();
     notifyScaleChanged();
     notifyTransformChanged();
 }
 
 Pose2 GameObject::worldPose() const {
-    Pose2 parent = parent_ ? parent_->worldPose() : Pose2{};
-    return Compose(parent, localPos_, localRot_, localScale_);
+    if (poseDirty_) {
+        worldPose_ =
+            Compose(parent_ ? parent_->worldPose() : Pose2{}, localPos_, localRot_, localScale_);
+        poseDirty_ = false;
+    }
+    return worldPose_;
+}
+
+void GameObject::markPoseDirty() {
+    if (poseDirty_) return;
+    poseDirty_ = true;
+    for (GameObject* ch : children_)
+        ch->markPoseDirty();
 }
 Vec3 GameObject::position() const {
     float z = localPos_.z;
@@ -173,6 +189,7 @@ void GameObject::setPosition(Vec3 p) {
         pz += q->localPos_.z;
     Vec2 l = pp.inverseApply(p.xy());
     localPos_ = {l.x, l.y, p.z - pz};
+    markPoseDirty();
     notifyTransformChanged();
 }
 
@@ -180,6 +197,7 @@ void GameObject::setRotation(float deg) {
     Pose2 pp = parent_ ? parent_->worldPose() : Pose2{};
     bool mirrored = pp.scale.x * pp.scale.y < 0;
     localRot_ = mirrored ? pp.rot - deg : deg - pp.rot;
+    markPoseDirty();
     notifyTransformChanged();
 }
 
@@ -192,6 +210,7 @@ void GameObject::setPositionAndRotation(Vec3 p, float deg) {
     localPos_ = {l.x, l.y, p.z - pz};
     bool mirrored = pp.scale.x * pp.scale.y < 0;
     localRot_ = mirrored ? pp.rot - deg : deg - pp.rot;
+    markPoseDirty();
     notifyTransformChanged();
 }
 
@@ -211,6 +230,7 @@ void GameObject::setWorldPoseFromPhysics(Vec2 pos, float deg, const Pose2& pp) {
     localPos_.y = l.y;
     bool mirrored = pp.scale.x * pp.scale.y < 0;
     localRot_ = mirrored ? pp.rot - deg : deg - pp.rot;
+    markPoseDirty();
     // Objects below follow through the hierarchy; their own bodies are simulated apart.
 }
 

@@ -144,6 +144,8 @@ class GameObject : public Object {
     void refreshActive(bool parentActive);
     void notifyTransformChanged();
     void notifyScaleChanged();
+    // The cached world pose of this object and everything below it is stale.
+    void markPoseDirty();
 
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
@@ -152,6 +154,10 @@ class GameObject : public Object {
     Vec3 localPos_;
     float localRot_ = 0;
     Vec3 localScale_{1, 1, 1};
+    // The world pose as last worked out. A stale object has only stale objects below it, so
+    // marking a subtree stops at the first object already stale.
+    mutable Pose2 worldPose_;
+    mutable bool poseDirty_ = true;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
