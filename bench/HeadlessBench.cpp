@@ -49,11 +49,7 @@ void BM_RawBox2DDemoStep(benchmark::State& state) {
         state.SkipWithError("no demo match");
         return;
     }
-    size_t i = 0;
-    for (auto _ : state) {
-        copies[(i / kSteps) % copies.size()]->step();
-        ++i;
-    }
+    StepInTurn(state, copies, kSteps);
     double bodies = 0, contacts = 0;
     for (auto& c : copies) {
         bodies += c->counts().dynamicBodies;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 class b2World;
 
@@ -49,5 +50,16 @@ class RawWorld {
     std::unique_ptr<LayerFilter> filter_;
     Counts counts_;
 };
+
+// Steps the copies in turn, `each` steps on one copy before the next, one step per iteration
+// of the benchmark `state`.
+template <class State>
+void StepInTurn(State& state, const std::vector<std::unique_ptr<RawWorld>>& copies, size_t each) {
+    size_t i = 0;
+    for (auto _ : state) {
+        copies[(i / each) % copies.size()]->step();
+        ++i;
+    }
+}
 
 }  // namespace bench

@@ -26,9 +26,9 @@ void BM_RoundReload(benchmark::State& state) {
     }
 }
 
-// The load and the first frame that ticks (start hooks: the arena and the weapons are set up).
-void BM_RoundReloadToFirstTick(benchmark::State& state) {
-    DuelRig rig;
+// Times the load and the first frame that ticks (start hooks: the arena and the weapons are
+// set up), a few untimed ticks after each.
+void ReloadToFirstTick(benchmark::State& state, DuelRig& rig) {
     for (auto _ : state) {
         rig.world().loadNow("duel");
         rig.tick();
@@ -38,19 +38,18 @@ void BM_RoundReloadToFirstTick(benchmark::State& state) {
     }
 }
 
+void BM_RoundReloadToFirstTick(benchmark::State& state) {
+    DuelRig rig;
+    ReloadToFirstTick(state, rig);
+}
+
 // The same reload to the first tick on each duel arena (argument: its number); the arenas
 // with pools make their copies in that tick.
 void BM_RoundReloadOnArena(benchmark::State& state) {
     DuelRig::Setup setup;
     setup.arena = static_cast<int>(state.range(0));
     DuelRig rig(setup);
-    for (auto _ : state) {
-        rig.world().loadNow("duel");
-        rig.tick();
-        state.PauseTiming();
-        rig.ticks(4);
-        state.ResumeTiming();
-    }
+    ReloadToFirstTick(state, rig);
     state.counters["objects"] = static_cast<double>(rig.world().liveObjectCount());
     state.counters["bodies"] = static_cast<double>(rig.engine().physics().bodies().size());
 }

@@ -24,26 +24,32 @@ int TouchingContacts(sf::PhysicsWorld& p) {
     return n;
 }
 
-// What the game does in one tick: the behaviours' physics ticks, the engine's step (fields,
-// moves, Box2D, transforms written back) and the contact and overlap events.
-void BM_DuelTick(benchmark::State& state) {
-    DuelRig rig;
+// Times one physics tick per iteration (the rig's tick hooks around it), then calls
+// `after`; a round that ends mid-window is replaced by a fresh, warmed-up one.
+template <class After>
+void TimeTicks(benchmark::State& state, DuelRig& rig, After after) {
     Clock::time_point start;
     double last = 0;
     rig.beforeTick = [&] { start = Clock::now(); };
     rig.afterTick = [&] { last = Seconds(Clock::now() - start); };
     int reloads = 0;
-    double contacts = 0;
     for (auto _ : state) {
-        // A round that ends mid-window is replaced by a fresh, warmed-up one.
         while (rig.tick()) {
             ++reloads;
             rig.settle();
         }
         state.SetIterationTime(last);
-        contacts += TouchingContacts(rig.engine().physics());
+        after();
     }
     state.counters["round_ends"] = reloads;
+}
+
+// What the game does in one tick: the behaviours' physics ticks, the engine's step (fields,
+// moves, Box2D, transforms written back) and the contact and overlap events.
+void BM_DuelTick(benchmark::State& state) {
+    DuelRig rig;
+    double contacts = 0;
+    TimeTicks(state, rig, [&] { contacts += TouchingContacts(rig.engine().physics()); });
     state.counters["contacts"] = contacts / static_cast<double>(state.iterations());
 }
 
@@ -69,12 +75,7 @@ void BM_DuelLogicPerTick(benchmark::State& state) {
 void BM_RawBox2DStep(benchmark::State& state) {
     DuelRig rig;
     auto copies = rig.rawCopiesAlongWindow();
-    const size_t stepsEach = DuelRig::kWindowTicks / copies.size();
-    size_t i = 0;
-    for (auto _ : state) {
-        copies[(i / stepsEach) % copies.size()]->step();
-        ++i;
-    }
+    StepInTurn(state, copies, DuelRig::kWindowTicks / copies.size());
     double contacts = 0;
     for (auto& w : copies)
         contacts += w->touchingContacts();
@@ -104,81 +105,38 @@ void WarmFiring(DuelRig& rig) {
 void BM_DuelTickFiring(benchmark::State& state) {
     DuelRig rig(Firing(static_cast<int>(state.range(0))));
     WarmFiring(rig);
-    Clock::time_point start;
-    double last = 0;
-    rig.beforeTick = [&] { start = Clock::now(); };
-    rig.afterTick = [&] { last = Seconds(Clock::now() - start); };
-    int reloads = 0;
-    for (auto _ : state) {
-        while (rig.tick()) {
-            ++reloads;
-            rig.settle();
-        }
-        state.SetIterationTime(last);
-    }
-    state.counters["round_ends"] = reloads;
+    TimeTicks(state, rig, [] {});
 }
 
 void BM_RawBox2DStepFiring(benchmark::State& state) {
     DuelRig rig(Firing(static_cast<int>(state.range(0))));
     WarmFiring(rig);
     auto copies = rig.rawCopiesAlongWindow();
-    const size_t stepsEach = DuelRig::kWindowTicks / copies.size();
-    size_t i = 0;
-    for (auto _ : state) {
-        copies[(i / stepsEach) % copies.size()]->step();
-        ++i;
-    }
+    StepInTurn(state, copies, DuelRig::kWindowTicks / copies.size());
     state.counters["dynamic"] = copies.front()->counts().dynamicBodies;
     state.counters["fixtures"] = copies.front()->counts().fixtures;
 }
 
-}  // namespace
-
 // The blade, heavy and pole weapons: katana, dagger, laser sword, axe, scythe, circular saw,
 // hammer, pickaxe, lance, spear; then the thrown and line weapons: boomerang, flail, battle
 // axe, shuriken, grapple, whip.
+void FiringWeapons(benchmark::internal::Benchmark* b) {
+    b->ArgName("weapon");
+    for (int weapon : {14, 12, 25, 19, 17, 18, 2, 27, 20, 24, 8, 6, 31, 28, 3, 33})
+        b->Arg(weapon);
+}
+
+}  // namespace
+
 BENCHMARK(BM_DuelTickFiring)
-    ->ArgName("weapon")
-    ->Arg(14)
-    ->Arg(12)
-    ->Arg(25)
-    ->Arg(19)
-    ->Arg(17)
-    ->Arg(18)
-    ->Arg(2)
-    ->Arg(27)
-    ->Arg(20)
-    ->Arg(24)
-    ->Arg(8)
-    ->Arg(6)
-    ->Arg(31)
-    ->Arg(28)
-    ->Arg(3)
-    ->Arg(33)
+    ->Apply(FiringWeapons)
     ->UseManualTime()
     ->Iterations(DuelRig::kWindowTicks)
     ->Repetitions(3)
     ->ReportAggregatesOnly()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBox2DStepFiring)
-    ->ArgName("weapon")
-    ->Arg(14)
-    ->Arg(12)
-    ->Arg(25)
-    ->Arg(19)
-    ->Arg(17)
-    ->Arg(18)
-    ->Arg(2)
-    ->Arg(27)
-    ->Arg(20)
-    ->Arg(24)
-    ->Arg(8)
-    ->Arg(6)
-    ->Arg(31)
-    ->Arg(28)
-    ->Arg(3)
-    ->Arg(33)
+    ->Apply(FiringWeapons)
     ->Iterations(DuelRig::kWindowTicks)
     ->Repetitions(3)
     ->ReportAggregatesOnly()
