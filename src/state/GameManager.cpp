@@ -5,6 +5,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/platform/Settings.hpp"
 #include "engine/render/Components.hpp"
+#include "engine/render/ScreenAnchor.hpp"
 #include "state/Markers.hpp"
 #include "state/SkinManager.hpp"
 #include "state/SkinOrientation.hpp"
@@ -77,6 +78,24 @@ int32_t StoreWithBit(World& w, int32_t set, int32_t k) {
     return store.getInt(keys::kSkin, 1);
 }
 
+// A survival run's award shows with the end-of-run screen, which holds the middle of the
+// view: the notice goes below its buttons and over its veil. Without an anchor it moves aside
+// to a fixed place.
+void PlaceSurvivalAward(GameObject& banner) {
+    constexpr float kBelowTheButtons = -0.7f;  // of the view's half height
+    constexpr int kOverTheEndScreen = 43;      // the end-of-run screen draws up to 42
+    if (auto* anchor = banner.get<ScreenAnchor>()) {
+        anchor->anchor = {0, kBelowTheButtons};
+        anchor->place();
+    } else {
+        Vec3 at = banner.localPosition();
+        banner.setLocalPosition({-150.24f, -116.44f, at.z});
+    }
+    if (auto* s = banner.get<Sprite>()) s->sort.order = kOverTheEndScreen;
+    for (GameObject* c : banner.children())
+        if (auto* t = c->get<TextLabel>()) t->sort.order = kOverTheEndScreen + 1;
+}
+
 }  // namespace
 
 void GameManager::RewardUnlockSkin() {
@@ -117,10 +136,7 @@ void GameManager::AddSkinRandom() {
     if (GameObject* fx = w.find("SoundEffect")) source = fx->get<SoundPlayer>();
     if (SoundPlayer* p = source.get()) p->playOneShot(successSound, 1.0f);
     if (Survival) {
-        if (banner) {
-            Vec3 at = banner->localPosition();
-            banner->setLocalPosition({-150.24f, -116.44f, at.z});
-        }
+        if (banner) PlaceSurvivalAward(*banner);
         Invoke("desactivateSkin", 2.0f);
     }
 }

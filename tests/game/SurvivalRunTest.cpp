@@ -314,6 +314,32 @@ TEST(SurvivalRun, TheEndScreenStoresTheBestAndOffersOneContinue) {
               "Best Score : 15");
 }
 
+TEST(SurvivalRun, AnAwardAtTheEndOfARunShowsBelowTheEndScreenForTwoSeconds) {
+    SurvivalGame r;
+    r.ticks(10);
+    r.life("Perso").Hp = 0;
+    r.ticks(2);
+    ASSERT_TRUE(r.shown("Watch Video"));
+    GameManager* gm = r.state();
+    const int before = gm->SkinNumber;
+    for (int i = 0; i < 400 && gm->SkinNumber == before; ++i)
+        gm->AddSkinRandom();
+    ASSERT_NE(gm->SkinNumber, before);
+    r.frames(1);
+    sf::GameObject* banner = r.find("SkinSuccess");
+    const auto& notice = Part<sf::Sprite>(banner);
+    ASSERT_TRUE(notice.enabled);
+    // The notice (1.6 high) clears the lowest button and draws over the end screen's veil.
+    sf::GameObject* video = r.find("Watch Video");
+    const float videoBottom = video->position().y - video->lossyScale().y / 2;
+    EXPECT_LT(banner->position().y + 0.8f, videoBottom);
+    EXPECT_GT(banner->position().y - 0.8f, r.find("HUD Camera")->position().y - 10);
+    EXPECT_GT(notice.sort.order, Part<sf::Sprite>(r.find("Voile")).sort.order);
+    EXPECT_GT(Part<sf::TextLabel>(banner->findChild("Texte")).sort.order, notice.sort.order);
+    r.frames(130);
+    EXPECT_FALSE(notice.enabled) << "hidden after two seconds";
+}
+
 TEST(SurvivalRun, PausingOnTheEndScreenCoversItAndContinueBringsItBack) {
     SurvivalGame r;
     r.ticks(10);
