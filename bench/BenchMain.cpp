@@ -62,6 +62,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
             "raw Box2D of the same bodies: %.0f steps/s (%.0f x real time); throughput "
             "ratio %.2f\n",
             1 / raw->second, 1 / raw->second / 50, raw->second / perTick);
+        auto cold = seconds_.find("BM_RawBox2DDemoStepInTurn");
+        if (cold == seconds_.end() || !(cold->second > 0)) return;
+        std::printf(
+            "  the same steps taken one world after another (caches cold, as between the "
+            "game's ticks): %.0f steps/s; ratio %.2f\n",
+            1 / cold->second, cold->second / perTick);
     }
     void ratio(const char* what, const std::string& a, const char* base,
                const std::string& b) const {

@@ -41,15 +41,15 @@ void BM_HeadlessDemo(benchmark::State& state) {
 
 // Copies of the physics world every 100 ticks along the 20,000 ticks of the demo run above
 // (rounds and reloads on the way), each stepped once so that its contacts exist; then each
-// stepped 20 times in turn.
-void BM_RawBox2DDemoStep(benchmark::State& state) {
-    constexpr int kEvery = 100, kCopies = 200, kSteps = 20;
+// stepped `steps` times before the next is taken up.
+void RawDemoSteps(benchmark::State& state, int steps) {
+    constexpr int kEvery = 100, kCopies = 200;
     std::vector<std::unique_ptr<RawWorld>> copies = DemoWorldCopies(kEvery, kCopies);
     if (copies.empty()) {
         state.SkipWithError("no demo match");
         return;
     }
-    StepInTurn(state, copies, kSteps);
+    StepInTurn(state, copies, static_cast<size_t>(steps));
     double bodies = 0, contacts = 0;
     for (auto& c : copies) {
         bodies += c->counts().dynamicBodies;
@@ -57,6 +57,17 @@ void BM_RawBox2DDemoStep(benchmark::State& state) {
     }
     state.counters["dynamic"] = bodies / kCopies;
     state.counters["contacts"] = contacts / kCopies;
+}
+
+// Each copy through 20 steps in a row: Box2D alone, its data warm in the caches.
+void BM_RawBox2DDemoStep(benchmark::State& state) {
+    RawDemoSteps(state, 20);
+}
+
+// The same 4,000 steps, one copy after another, so that each step finds its world as cold
+// as the game's step does after a tick of other work.
+void BM_RawBox2DDemoStepInTurn(benchmark::State& state) {
+    RawDemoSteps(state, 1);
 }
 
 }  // namespace
@@ -71,6 +82,11 @@ BENCHMARK(BM_HeadlessDemo)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawBox2DDemoStep)
     ->Iterations(4000)  // every copy stepped through its own 20 ticks
+    ->Repetitions(3)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBox2DDemoStepInTurn)
+    ->Iterations(4000)
     ->Repetitions(3)
     ->ReportAggregatesOnly()
     ->Unit(benchmark::kMicrosecond);
