@@ -5,26 +5,17 @@
 #include "GameFixture.hpp"
 #include "engine/core/World.hpp"
 #include "match/GameBegin.hpp"
-#include "match/GameInterface.hpp"
 
 namespace game::test {
 namespace {
 
 TEST(ArenaBounds, SideWallsMeetTheCeilingInEveryBuiltArena) {
-    std::vector<int> arenas;
-    {
-        Game g;
-        g.boot();
-        g.world().loadNow("duel");
-        arenas = GameInterface(g.world()).builtArenas();
-    }
+    const std::vector<int> arenas = BuiltArenas();
     ASSERT_FALSE(arenas.empty());
     for (int n : arenas) {
         SCOPED_TRACE(testing::Message() << "arena " << n);
         Game g;
-        g.boot();
-        g.state()->map = n;
-        g.world().loadNow("duel");
+        g.duelOn(n);
         g.frames(2);
         auto* begin = g.world().findFirst<GameBegin>();
         ASSERT_NE(begin, nullptr);

@@ -12,7 +12,6 @@
 #include "engine/render/Components.hpp"
 #include "engine/render/SdlRenderBackend.hpp"
 #include "fighter/Camera.hpp"
-#include "match/GameInterface.hpp"
 #include "match/WidestView.hpp"
 
 namespace game::test {
@@ -36,13 +35,7 @@ bool Near(const uint8_t* px, sf::Color c) {
 }
 
 TEST(ArenaArt, CoversTheCameraAtItsWidestUnderTheFightersMarks) {
-    std::vector<int> arenas;
-    {
-        Game g;
-        g.boot();
-        g.world().loadNow("duel");
-        arenas = GameInterface(g.world()).builtArenas();
-    }
+    const std::vector<int> arenas = BuiltArenas();
     ASSERT_FALSE(arenas.empty());
     const int w = 240, h = 100;  // the widest aspect, 2.4:1
     auto backend = sf::SdlRenderBackend::CreateOffscreen(w, h);
@@ -50,9 +43,7 @@ TEST(ArenaArt, CoversTheCameraAtItsWidestUnderTheFightersMarks) {
     for (int n : arenas) {
         SCOPED_TRACE(testing::Message() << "arena " << n);
         Game g;
-        g.boot();
-        g.state()->map = n;
-        g.world().loadNow("duel");
+        g.duelOn(n);
         g.input().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
         g.frames(40);  // the round's opening fade is over
         // The camera at its widest: its own behaviour would pull it back to the fighters.

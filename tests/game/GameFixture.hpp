@@ -3,11 +3,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/RegisterGame.hpp"
 #include "engine/Engine.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Log.hpp"
+#include "match/GameInterface.hpp"
 #include "state/GameManager.hpp"
 
 namespace game::test {
@@ -58,6 +60,12 @@ struct Game {
         if (!state()) boot();
         world().loadNow("duel");
     }
+    // From the menu straight into a duel on arena `n`.
+    void duelOn(int n) {
+        boot();
+        state()->map = n;
+        world().loadNow("duel");
+    }
     // What the null sound device was asked to play, and the links the app was asked to open.
     sf::NullAudioDevice& sounds() {
         return static_cast<sf::NullAudioDevice&>(engine->audio().device());
@@ -81,6 +89,13 @@ struct Game {
             engine->frame();
     }
 };
+
+// The arenas the duel scene has built.
+inline std::vector<int> BuiltArenas() {
+    Game g;
+    g.duel();
+    return GameInterface(g.world()).builtArenas();
+}
 
 // A scene built in code on top of a game world (the game state exists, nothing else).
 struct Sandbox : Game {
