@@ -23,6 +23,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Runs bench_callgrind in each mode under callgrind, counting only what it measures: sets
+# ir[mode] (instructions), count[mode] (ticks measured) and step (the inclusive instructions
+# of Box2D's step in the first mode), and leaves what the driver printed in $work/<mode>.txt.
+declare -A ir count
+step=0
+callgrind_modes() {
+  local mode
+  for mode in "$@"; do
+    valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/cg.$mode" \
+      --log-file="$work/cg.$mode.log" "$bin/bench_callgrind" --mode "$mode" >"$work/$mode.txt"
+    ir[$mode]=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/cg.$mode.log")
+    count[$mode]=$(sed -n 's/.*measured: *\([0-9]*\).*/\1/p' "$work/$mode.txt")
+  done
+  callgrind_annotate --inclusive=yes "$work/cg.$1" >"$work/$1.annotated" 2>/dev/null || true
+  step=$(awk '/b2World::Step\(/ { gsub(",", "", $1); print $1; exit }' "$work/$1.annotated")
+}
+
 echo "== machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p' | head -n1)"
 
 echo
@@ -32,16 +49,8 @@ echo "== tick against Box2D alone, round reload, drawing a frame (Google Benchma
 echo
 echo "== instructions per tick (callgrind)"
 if command -v valgrind >/dev/null; then
-  declare -A ir count
-  for mode in duel raw; do
-    valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/cg.$mode" \
-      --log-file="$work/cg.$mode.log" "$bin/bench_callgrind" --mode "$mode" >"$work/$mode.txt"
-    ir[$mode]=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/cg.$mode.log")
-    count[$mode]=$(sed -n 's/.*measured: *\([0-9]*\).*/\1/p' "$work/$mode.txt")
-    cat "$work/$mode.txt"
-  done
-  callgrind_annotate --inclusive=yes "$work/cg.duel" >"$work/duel.annotated" 2>/dev/null || true
-  step=$(awk '/b2World::Step\(/ { gsub(",", "", $1); print $1; exit }' "$work/duel.annotated")
+  callgrind_modes duel raw
+  cat "$work/duel.txt" "$work/raw.txt"
   awk -v di="${ir[duel]}" -v dn="${count[duel]}" -v ri="${ir[raw]}" -v rn="${count[raw]}" \
     -v st="${step:-0}" 'BEGIN {
       d = di / dn; r = ri / rn; s = st / dn
@@ -66,16 +75,8 @@ if command -v valgrind >/dev/null; then
   # in the process only over ticks 1000 to 3000, against Box2D alone stepping copies of its
   # world taken along the same ticks. (Two whole processes subtracted would carry any
   # difference in their start-ups, such as a data check one of them had to run.)
-  declare -A dir dn
-  for mode in demo demo-raw; do
-    valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/cg.$mode" \
-      --log-file="$work/cg.$mode.log" "$bin/bench_callgrind" --mode "$mode" >"$work/$mode.txt"
-    dir[$mode]=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/cg.$mode.log")
-    dn[$mode]=$(sed -n 's/.*measured: *\([0-9]*\).*/\1/p' "$work/$mode.txt")
-  done
-  callgrind_annotate --inclusive=yes "$work/cg.demo" >"$work/demo.annotated" 2>/dev/null || true
-  step=$(awk '/b2World::Step\(/ { gsub(",", "", $1); print $1; exit }' "$work/demo.annotated")
-  awk -v a="${dir[demo]}" -v an="${dn[demo]}" -v ri="${dir[demo-raw]}" -v rn="${dn[demo-raw]}" \
+  callgrind_modes demo demo-raw
+  awk -v a="${ir[demo]}" -v an="${count[demo]}" -v ri="${ir[demo-raw]}" -v rn="${count[demo-raw]}" \
     -v st="${step:-0}" 'BEGIN {
       t = a / an; r = ri / rn; s = st / an
       printf "headless computer-vs-computer game: %.0f instructions per tick\n", t
