@@ -391,31 +391,19 @@ class Preparer {
             o.parent = parent;
             o.scope = scope == kNewScope ? index : scope;
             o.file = file;
-            if (jIn.contains("tag")) {
-                o.hasTag = true;
-                o.tag = GetString(jIn["tag"], w.with("tag"));
-            }
-            if (jIn.contains("layer")) {
-                o.hasLayer = true;
-                o.layer = ReadLayer(jIn["layer"], w.with("layer"));
-            }
-            if (jIn.contains("active")) {
-                o.hasActive = true;
-                o.active = GetBool(jIn["active"], w.with("active"));
-            }
-            if (jIn.contains("position")) {
-                o.hasPosition = true;
-                o.position = ReadPosition(jIn["position"], w.with("position"));
-            }
-            if (jIn.contains("rotation")) {
-                o.hasRotation = true;
-                o.rotation = ReadRotation(jIn["rotation"], w.with("rotation"));
-            }
-            if (jIn.contains("scale")) {
-                o.hasScale = true;
-                o.scale = ReadScale(jIn["scale"], w.with("scale"));
-                if (jIn["scale"].size() == 2) o.scale.z = 1;
-            }
+            // What the object sets of its own, each read when it is there.
+            auto own = [&](const char* key, bool& has, auto& value, auto read) {
+                if (!jIn.contains(key)) return;
+                has = true;
+                value = read(jIn[key], w.with(key));
+            };
+            own("tag", o.hasTag, o.tag, GetString);
+            own("layer", o.hasLayer, o.layer, ReadLayer);
+            own("active", o.hasActive, o.active, GetBool);
+            own("position", o.hasPosition, o.position, ReadPosition);
+            own("rotation", o.hasRotation, o.rotation, ReadRotation);
+            own("scale", o.hasScale, o.scale, ReadScale);
+            if (o.hasScale && jIn["scale"].size() == 2) o.scale.z = 1;
             components(jIn, o, w);
             behaviours(jIn, o, w);
         }
