@@ -10,6 +10,7 @@
 
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/platform/Bytes.hpp"
 
 namespace sf {
@@ -33,15 +34,11 @@ int64_t Samples(double seconds) {
     return static_cast<int64_t>(std::llround(seconds * kRate));
 }
 
-// splitmix64: small and deterministic; noise never touches the game's random source.
+// Noise of its own: it never touches the game's random source.
 struct NoiseSource {
     uint64_t state;
     double next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return static_cast<double>(z >> 11) * (2.0 / 9007199254740992.0) - 1.0;
+        return static_cast<double>(SplitMix(state) >> 11) * (2.0 / 9007199254740992.0) - 1.0;
     }
 };
 

@@ -8,6 +8,15 @@
 
 namespace sf {
 
+// splitmix64: the next number of a small deterministic sequence whose whole state is `state`
+// (it seeds the run's source; effects and sounds use it for their own noise).
+inline uint64_t SplitMix(uint64_t& state) {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 class Random {
   public:
     explicit Random(uint64_t seed = 1) { reseed(seed); }

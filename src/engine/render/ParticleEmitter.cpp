@@ -2,19 +2,13 @@
 #include <cmath>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/render/Components.hpp"
 #include "engine/render/ParticleSystem.hpp"
 
 namespace sf {
 
 namespace {
-
-uint64_t SplitMix(uint64_t& state) {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
 
 float Sane(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
