@@ -600,32 +600,34 @@ void JsonFieldSource::checkKeys(std::initializer_list<const char*> allowed) {
     }
 }
 
-void JsonFieldSource::reference(const std::string& path, const char* wanted,
-                                std::function<bool(GameObject*, int)> resolve) {
-    BuildScratch& sc = *b_->scratch_;
+namespace {
+// A reference of the field at `at`, resolved once the whole build is made (its path is left
+// to the caller).
+BuildScratch::Fixup& AddFixup(BuildScratch& sc, const JsonFieldSource::Place& at,
+                              const char* wanted, std::function<bool(GameObject*, int)> resolve) {
     if (sc.fixupCount == sc.fixups.size()) sc.fixups.emplace_back();
     BuildScratch::Fixup& f = sc.fixups[sc.fixupCount++];
-    f.object = place_.object;
-    f.part = place_.part;
-    f.field = place_.field;
-    f.ownPath = path;
-    f.path = &f.ownPath;
+    f.object = at.object;
+    f.part = at.part;
+    f.field = at.field;
     f.wanted = wanted;
     f.resolve = std::move(resolve);
+    return f;
+}
+}  // namespace
+
+void JsonFieldSource::reference(const std::string& path, const char* wanted,
+                                std::function<bool(GameObject*, int)> resolve) {
+    BuildScratch::Fixup& f = AddFixup(*b_->scratch_, place_, wanted, std::move(resolve));
+    f.ownPath = path;
+    f.path = &f.ownPath;
 }
 
 void JsonFieldSource::referenceHere(const char* wanted,
                                     std::function<bool(GameObject*, int)> resolve) {
     if (!j_->is_string()) fail("expected a string");
-    BuildScratch& sc = *b_->scratch_;
-    if (sc.fixupCount == sc.fixups.size()) sc.fixups.emplace_back();
-    BuildScratch::Fixup& f = sc.fixups[sc.fixupCount++];
-    f.object = place_.object;
-    f.part = place_.part;
-    f.field = place_.field;
-    f.path = &j_->get_ref<const std::string&>();
-    f.wanted = wanted;
-    f.resolve = std::move(resolve);
+    AddFixup(*b_->scratch_, place_, wanted, std::move(resolve)).path =
+        &j_->get_ref<const std::string&>();
 }
 
 std::string JsonFieldSource::templateName() {
