@@ -29,8 +29,9 @@ const std::vector<OptionFlag>& OptionFlags() {
          "exit code 3 when anything is"},
         {"options", "--headless", "", "", "run without a window"},
         {"options", "--ticks", "", "N",
-         "physics ticks to run (headless default 3000); in the\n"
-         "window: close after N ticks of game time (N / 50 s)"},
+         "physics ticks to run (headless default 3000, or 30000 for\n"
+         "each of --rounds N); in the window: close after N ticks of\n"
+         "game time (N / 50 s)"},
         {"options", "--seed", "", "S", "seed of the run's random draws (default 1)"},
         {"options", "--input", "", "FILE",
          "headless: scripted sticks and touches, JSON lines:\n"
