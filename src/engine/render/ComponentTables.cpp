@@ -6,6 +6,15 @@ namespace sf {
 
 namespace {
 
+// A field that sets two members to the one value it reads (both ends, both anchors).
+template <class C, class V>
+std::function<void(C&, FieldSource&)> Both(V C::*first, V C::*second) {
+    return [first, second](C& c, FieldSource& s) {
+        FieldCodec<V>::read(c.*first, s);
+        c.*second = c.*first;
+    };
+}
+
 // Sorting layer by name (default: the project's "Default" layer) and order within it.
 template <class T>
 void DescribeSort(TypeBuilder<T>& t) {
@@ -51,22 +60,11 @@ void TextLabel::Describe(TypeBuilder<TextLabel>& t) {
 void LineStrip::Describe(TypeBuilder<LineStrip>& t) {
     t.field("points", &LineStrip::points)
         .field("world", &LineStrip::useWorldSpace, "false: points in the object's frame")
-        .custom(
-            "color",
-            [](LineStrip& l, FieldSource& s) {
-                FieldCodec<Color>::read(l.startColor, s);
-                l.endColor = l.startColor;
-            },
-            "colour", "both ends")
+        .custom("color", Both(&LineStrip::startColor, &LineStrip::endColor), "colour", "both ends")
         .field("startColor", &LineStrip::startColor)
         .field("endColor", &LineStrip::endColor)
-        .custom(
-            "width",
-            [](LineStrip& l, FieldSource& s) {
-                FieldCodec<float>::read(l.startWidth, s);
-                l.endWidth = l.startWidth;
-            },
-            "float", "world units, both ends")
+        .custom("width", Both(&LineStrip::startWidth, &LineStrip::endWidth), "float",
+                "world units, both ends")
         .field("startWidth", &LineStrip::startWidth, "world units")
         .field("endWidth", &LineStrip::endWidth, "world units")
         .field("enabled", &LineStrip::enabled);
@@ -134,13 +132,8 @@ void ScreenImage::Describe(TypeBuilder<ScreenImage>& t) {
          "drawn over the rectangle (null: a plain rectangle)")
         .field("color", &ScreenImage::color)
         .field("enabled", &ScreenImage::enabled)
-        .custom(
-            "anchor",
-            [](ScreenImage& c, FieldSource& s) {
-                FieldCodec<Vec2>::read(c.anchorMin, s);
-                c.anchorMax = c.anchorMin;
-            },
-            "vec2", "both anchors, 0..1 of the parent rectangle")
+        .custom("anchor", Both(&ScreenImage::anchorMin, &ScreenImage::anchorMax), "vec2",
+                "both anchors, 0..1 of the parent rectangle")
         .field("anchorMin", &ScreenImage::anchorMin)
         .field("anchorMax", &ScreenImage::anchorMax)
         .field("pivot", &ScreenImage::pivot, "0..1 of the rectangle")
