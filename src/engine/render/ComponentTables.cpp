@@ -15,6 +15,16 @@ std::function<void(C&, FieldSource&)> Both(V C::*first, V C::*second) {
     };
 }
 
+// A field of two numbers, [low, high], into two members.
+template <class C>
+std::function<void(C&, FieldSource&)> Range(float C::*low, float C::*high) {
+    return [low, high](C& c, FieldSource& s) {
+        Vec2 v;
+        FieldCodec<Vec2>::read(v, s);
+        c.*low = v.x, c.*high = v.y;
+    };
+}
+
 // Sorting layer by name (default: the project's "Default" layer) and order within it.
 template <class T>
 void DescribeSort(TypeBuilder<T>& t) {
@@ -74,22 +84,10 @@ void LineStrip::Describe(TypeBuilder<LineStrip>& t) {
 void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter>& t) {
     t.field("startColor", &ParticleEmitter::startColor)
         .field("endColor", &ParticleEmitter::endColor)
-        .custom(
-            "size",
-            [](ParticleEmitter& p, FieldSource& s) {
-                Vec2 v;
-                FieldCodec<Vec2>::read(v, s);
-                p.startSizeMin = v.x, p.startSizeMax = v.y;
-            },
-            "vec2", "smallest and largest, world units")
-        .custom(
-            "speed",
-            [](ParticleEmitter& p, FieldSource& s) {
-                Vec2 v;
-                FieldCodec<Vec2>::read(v, s);
-                p.startSpeedMin = v.x, p.startSpeedMax = v.y;
-            },
-            "vec2", "slowest and fastest, world units per second")
+        .custom("size", Range(&ParticleEmitter::startSizeMin, &ParticleEmitter::startSizeMax),
+                "vec2", "smallest and largest, world units")
+        .custom("speed", Range(&ParticleEmitter::startSpeedMin, &ParticleEmitter::startSpeedMax),
+                "vec2", "slowest and fastest, world units per second")
         .field("lifetime", &ParticleEmitter::startLifetime, "seconds")
         .field("sizeScale", &ParticleEmitter::sizeScale, "times the start size (default 1)")
         .field("speedScale", &ParticleEmitter::speedScale, "times the start speed (default 1)")
