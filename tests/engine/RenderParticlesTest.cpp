@@ -41,20 +41,36 @@ TEST_F(RenderParticlesTest, BurstUsesValuesSetAfterAddingAndLeavesTheRunsRandomA
     EXPECT_EQ(w->random().nextU32(), reference.nextU32());
 }
 
-TEST_F(RenderParticlesTest, ScalesBringStartValuesSetByABehaviourToTheEffectsLooks) {
-    e->startSizeMin = e->startSizeMax = 2;
-    e->startSpeedMin = e->startSpeedMax = 10;
-    e->startLifetime = 2;
-    e->sizeScale = 0.25f, e->speedScale = 0.5f, e->lifetimeScale = 0.1f;
-    e->simulate(0);
-    ASSERT_EQ(e->particles().size(), 30u);
-    for (const auto& p : e->particles()) {
-        EXPECT_FLOAT_EQ(p.size, 0.5f);
-        EXPECT_NEAR(p.vel.magnitude(), 5, 1e-4f);
-        EXPECT_FLOAT_EQ(p.life, 0.2f);
+TEST_F(RenderParticlesTest, LimitsScaleARangePastThemDownAndLeaveSmallerOnesAlone) {
+    e->spread = 0;
+    e->sizeLimit = 0.5f, e->speedLimit = 4, e->lifetimeLimit = 0.2f;
+    struct Case {
+        float sizeMin, sizeMax, speedMin, speedMax, lifetime;
+        float sizeLo, sizeHi, speedLo, speedHi, life;
+    };
+    const Case cases[] = {
+        // Within the limits: as set.
+        {0.1f, 0.2f, 1, 2, 0.1f, 0.1f, 0.2f, 1, 2, 0.1f},
+        // Past them: the range keeps its spread and ends at the limit.
+        {1, 2, 5, 10, 2, 0.25f, 0.5f, 2, 4, 0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sizeMax);
+        e->clear();
+        e->startSizeMin = c.sizeMin, e->startSizeMax = c.sizeMax;
+        e->startSpeedMin = c.speedMin, e->startSpeedMax = c.speedMax;
+        e->startLifetime = c.lifetime;
+        e->play();
+        e->simulate(0);
+        ASSERT_EQ(e->particles().size(), 30u);
+        for (const auto& p : e->particles()) {
+            EXPECT_GE(p.size, c.sizeLo - 1e-5f);
+            EXPECT_LE(p.size, c.sizeHi + 1e-5f);
+            EXPECT_GE(p.vel.magnitude(), c.speedLo - 1e-4f);
+            EXPECT_LE(p.vel.magnitude(), c.speedHi + 1e-4f);
+            EXPECT_FLOAT_EQ(p.life, c.life);
+        }
     }
-    e->simulate(0.25f);
-    EXPECT_TRUE(e->particles().empty()) << "they live the scaled lifetime";
 }
 
 TEST_F(RenderParticlesTest, SameEmitterInTheSameRunLooksTheSame) {

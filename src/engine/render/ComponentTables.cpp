@@ -89,10 +89,11 @@ void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter>& t) {
         .custom("speed", Range(&ParticleEmitter::startSpeedMin, &ParticleEmitter::startSpeedMax),
                 "vec2", "slowest and fastest, world units per second")
         .field("lifetime", &ParticleEmitter::startLifetime, "seconds")
-        .field("sizeScale", &ParticleEmitter::sizeScale, "times the start size (default 1)")
-        .field("speedScale", &ParticleEmitter::speedScale, "times the start speed (default 1)")
-        .field("lifetimeScale", &ParticleEmitter::lifetimeScale,
-               "times the start lifetime (default 1)")
+        .field("sizeLimit", &ParticleEmitter::sizeLimit,
+               "largest start size; a range past it is scaled down (0: none)")
+        .field("speedLimit", &ParticleEmitter::speedLimit,
+               "largest start speed; a range past it is scaled down (0: none)")
+        .field("lifetimeLimit", &ParticleEmitter::lifetimeLimit, "longest lifetime (0: none)")
         .field("gravity", &ParticleEmitter::gravity, "world units per second squared, down")
         .field("drag", &ParticleEmitter::drag, "per second")
         .field("spread", &ParticleEmitter::spread, "degrees around the object's up axis")

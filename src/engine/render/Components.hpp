@@ -75,9 +75,10 @@ class ParticleEmitter : public Component {
     float startSizeMin = 0.1f, startSizeMax = 0.1f;
     float startSpeedMin = 1, startSpeedMax = 1;
     float startLifetime = 0.5f;
-    // What a particle makes of the start values above: an effect whose start values a
-    // behaviour sets in its own units (a hit's sparks) is brought to its looks here.
-    float sizeScale = 1, speedScale = 1, lifetimeScale = 1;
+    // Largest start values a particle takes (0: no limit). A size or speed range reaching
+    // past its limit is scaled down to end there, so its spread is kept: an effect whose
+    // start values a behaviour sets from a strength (a hit's sparks) stays within its looks.
+    float sizeLimit = 0, speedLimit = 0, lifetimeLimit = 0;
     float gravity = 0;      // world units per second squared, downwards
     float drag = 0;         // per second
     float spread = 360;     // degrees around the object's up axis

@@ -14,6 +14,12 @@ float Sane(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
+// The factor that brings a range whose larger end is `most` within `limit` (1 without one).
+float Fit(float most, float limit) {
+    limit = Sane(limit, 0);
+    return limit > 0 && most > limit ? limit / most : 1.0f;
+}
+
 // Most loop cycles one frame may run through (a tiny duration must not stall a frame).
 constexpr int kMaxCyclesPerFrame = 16;
 
@@ -29,7 +35,8 @@ float ParticleEmitter::random01() {
 }
 
 float ParticleEmitter::lifetime() const {
-    return Sane(startLifetime, 0) * Sane(lifetimeScale, 1);
+    const float life = Sane(startLifetime, 0);
+    return life * Fit(life, lifetimeLimit);
 }
 
 void ParticleEmitter::play() {
@@ -83,12 +90,14 @@ void ParticleEmitter::emit(int n) {
     const Vec2 origin = g.position().xy();
     const Vec2 up = g.up();
     const float spreadDeg = Clamp(Sane(spread, 0), 0.0f, 360.0f);
+    const float speedMin = Sane(startSpeedMin, 0), speedMax = Sane(startSpeedMax, 0);
+    const float sizeMin = Sane(startSizeMin, 0), sizeMax = Sane(startSizeMax, 0);
+    const float speedFit = Fit(std::max(speedMin, speedMax), speedLimit);
+    const float sizeFit = Fit(std::max(sizeMin, sizeMax), sizeLimit);
     for (int i = 0; i < n; ++i) {
         float angle = (random01() - 0.5f) * spreadDeg;
-        float speed =
-            Lerp(Sane(startSpeedMin, 0), Sane(startSpeedMax, 0), random01()) * Sane(speedScale, 1);
-        float size =
-            Lerp(Sane(startSizeMin, 0), Sane(startSizeMax, 0), random01()) * Sane(sizeScale, 1);
+        float speed = Lerp(speedMin, speedMax, random01()) * speedFit;
+        float size = Lerp(sizeMin, sizeMax, random01()) * sizeFit;
         particles_.push_back({origin, Rotate(up, angle) * speed, std::max(size, 0.0f), 0, life});
     }
 }
