@@ -1,8 +1,11 @@
 // Scene objects: name, tag, layer, active flag, hierarchy, transform and components.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Handle.hpp"
@@ -40,6 +43,35 @@ class Component : public Object {
 };
 
 enum class Space { Self, World };
+
+// `c` as a T, or null: dynamic_cast's answer, remembered for each class of component met. (A
+// failing dynamic_cast walks the class tree comparing type names; where a T lies in an object
+// is the same for every object of one class.) One table per thread.
+template <class T>
+T* ComponentCast(Component* c) {
+    struct Slot {
+        const std::type_info* type;
+        std::ptrdiff_t offset;  // kNotT: not a T
+    };
+    constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
+    constexpr size_t kSlots = 64;
+    thread_local Slot slots[kSlots] = {};
+    const std::type_info* type = &typeid(*c);
+    size_t i = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+    for (size_t n = 0; n < kSlots; ++n, i = (i + 1) % kSlots) {
+        Slot& s = slots[i];
+        if (s.type == type)
+            return s.offset == kNotT ? nullptr
+                                     : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.offset);
+        if (!s.type) {
+            T* t = dynamic_cast<T*>(c);
+            s.type = type;
+            s.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotT;
+            return t;
+        }
+    }
+    return dynamic_cast<T*>(c);  // more classes than the table holds
+}
 
 class GameObject : public Object {
   public:
@@ -101,13 +133,13 @@ class GameObject : public Object {
     template <class T>
     T* get() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void getAll(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     // This object and every descendant, depth first, parent before children.
     template <class T>
