@@ -157,18 +157,27 @@ void World::keepAcrossLoads(GameObject* o) {
     persistent_.push_back(r);
 }
 
+namespace {
+// The first active object named `name` in `g`'s tree, depth first; the first inactive one is
+// kept in `inactive` as it goes.
+GameObject* FindIn(GameObject* g, const std::string& name, GameObject*& inactive) {
+    if (!g->destroyed() && g->name == name) {
+        if (g->activeInHierarchy()) return g;
+        if (!inactive) inactive = g;
+    }
+    for (GameObject* c : g->children())
+        if (GameObject* found = FindIn(c, name, inactive)) return found;
+    return nullptr;
+}
+}  // namespace
+
 GameObject* World::find(const std::string& name) const {
-    GameObject* active = nullptr;
     GameObject* inactive = nullptr;
-    forEachObject([&](GameObject* g) {
-        if (g->destroyPending_ || g->name != name) return;
-        if (g->activeInHierarchy_) {
-            if (!active) active = g;
-        } else if (!inactive) {
-            inactive = g;
-        }
-    });
-    return active ? active : inactive;
+    for (GameObject* r : persistent_)
+        if (GameObject* found = FindIn(r, name, inactive)) return found;
+    for (GameObject* r : scene_->roots)
+        if (GameObject* found = FindIn(r, name, inactive)) return found;
+    return inactive;
 }
 
 std::vector<GameObject*> World::findAllByName(const std::string& name, bool includeInactive) const {
