@@ -444,11 +444,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stickfray_soak: weapons %d,%d are not both built\n", s.blue, s.red);
         return 2;
     }
-    for (int b : built.weapons)
-        for (int r : built.weapons)
-            for (int a : built.arenas)
-                if (!s.blue || (b == s.blue && r == s.red) || (s.swap && b == s.red && r == s.blue))
+    if (s.blue) {
+        // A pinned pair: arena after arena, the sides swapped on every other match.
+        for (int a : built.arenas) {
+            combos.push_back({s.blue, s.red, a});
+            if (s.swap && s.red != s.blue) combos.push_back({s.red, s.blue, a});
+        }
+    } else {
+        // Every pair on every arena, in an order drawn from the seed: a short soak samples all
+        // weapons and arenas, a whole pass still plays each combination once.
+        for (int b : built.weapons)
+            for (int r : built.weapons)
+                for (int a : built.arenas)
                     combos.push_back({b, r, a});
+        sf::Random order(s.seed ^ 0x9e3779b97f4a7c15ull);
+        for (size_t i = combos.size(); i > 1; --i)
+            std::swap(combos[i - 1],
+                      combos[static_cast<size_t>(order.rangeInt(0, static_cast<int>(i) - 1))]);
+    }
     std::map<int, Ends> perArena;
     const std::vector<std::vector<std::string>> optionSets = {
         {"gravity", "shield"}, {"gravity"}, {"gravity", "shield", "damage"}, {"shield"}, {}};
