@@ -10,6 +10,15 @@
 
 namespace sf {
 
+namespace {
+// Erases `x` from a list that holds it at most once.
+template <class T>
+void EraseOne(std::vector<T*>& list, T* x) {
+    auto it = std::find(list.begin(), list.end(), x);
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
 const Registry& RegistryOf(const World& w) {
     return w.registry();
 }
@@ -462,8 +471,7 @@ void World::endOfFrame() {
         behaviourDeactivated(b);
         GameObject& o = b->gameObject();
         registry_.remove(b);
-        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b),
-                          behaviours_.end());
+        EraseOne(behaviours_, b);
         ++behavioursVersion_;
         auto& comps = o.components_;
         comps.erase(
@@ -513,26 +521,22 @@ void World::destroyNow(GameObject* o) {
     for (GameObject* c : kids)
         destroyNow(c);
     if (o->parent_) {
-        auto& sib = o->parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+        EraseOne(o->parent_->children_, o);
     } else if (o->persistent_) {
-        persistent_.erase(std::remove(persistent_.begin(), persistent_.end(), o),
-                          persistent_.end());
+        EraseOne(persistent_, o);
     } else if (o->scene_) {
-        auto& roots = o->scene_->roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), o), roots.end());
+        EraseOne(o->scene_->roots, o);
     }
     for (auto& c : o->components_)
         if (Behaviour* b = c->asBehaviour()) {
             behaviourDeactivated(b);
-            behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b),
-                              behaviours_.end());
+            EraseOne(behaviours_, b);
             ++behavioursVersion_;
         }
     // Joints go before bodies and colliders, and engine resources before the components,
     // so that no component looks at a half-destroyed neighbour.
     for (auto& c : o->components_)
-        if (dynamic_cast<Joint*>(c.get())) c->onActiveChanged(false);
+        if (ComponentCast<Joint>(c.get())) c->onActiveChanged(false);
     for (auto& c : o->components_)
         c->onActiveChanged(false);
     for (auto& c : o->components_)
