@@ -37,9 +37,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
         print("round reload to first tick", "BM_RoundReloadToFirstTick", seconds_, 1e3, "ms");
         print("draw one duel frame, CPU", "BM_DrawDuelFrame", cpuSeconds_, 1e3, "ms");
         cpuRatio("duel frame", "BM_DrawDuelFrame", "SDL2 drawing as many triangles, opaque",
-                 "BM_Sdl2Triangles/opaque");
+                 "BM_Sdl2Triangles/opaque/0");
         cpuRatio("duel frame", "BM_DrawDuelFrame", "SDL2 drawing as many triangles, blended",
-                 "BM_Sdl2Triangles/blended");
+                 "BM_Sdl2Triangles/blended/0");
         cpuRatio("one caught duel frame", "BM_DrawCaughtDuelFrame",
                  "SDL2 drawing its own triangles and blend modes", "BM_Sdl2CaughtDuelFrame");
     }
