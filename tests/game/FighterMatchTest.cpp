@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "GameFixture.hpp"
 #include "engine/audio/Audio.hpp"
@@ -24,10 +26,11 @@ struct Pose {
 struct Arena : Game {
     PlayerDirection* blue = nullptr;
     // Flat arena; the red fighter is taken out so that nothing interferes with blue.
-    explicit Arena(bool shield = false, bool alone = true) {
+    explicit Arena(bool shield = false, bool alone = true, int weapon = 0) {
         boot();
         state()->map = 0;
         state()->EnergyShield = shield;
+        if (weapon) state()->weaponB = state()->weaponR = weapon;
         world().loadNow("duel");
         if (alone) find("Perso 2")->setActive(false);
         for (PlayerDirection* p : world().findAll<PlayerDirection>(false))
@@ -65,6 +68,49 @@ TEST(FighterInMatch, BothFightersStillStandAfterThreeThousandTicks) {
         EXPECT_TRUE(Arena::Standing(s))
             << (p->PlayerOneOrTwo ? "red" : "blue") << " angle " << s.torsoAngle;
     }
+}
+
+// Left idle, a fighter's head falls the way the first ticks tip it and rests against its
+// limit (nothing rights a head), and the hops drift with the lean. The red fighter is the blue
+// one's mirror image, so its head must lean to the other side and it must drift as far
+// outward (away from the opponent). Both sides share one body order in the solver, so each
+// pair is a mirror image only to within the chaos of the hops: over these 500 ticks one
+// weapon's outward drifts differ by up to 2 units either way (0.9 on average), which averages
+// out over the weapons to within 0.3. With both heads leaning to the same side, red drifted
+// 3.3 units further out than blue on average (16 of 17 weapons).
+TEST(FighterInMatch, IdleSidesLeanAndDriftAsMirrorImages) {
+    const int weapons[] = {1, 2, 3, 6, 8, 12, 14, 17, 18, 19, 20, 24, 25, 27, 28, 31, 33};
+    const int n = static_cast<int>(std::size(weapons));
+    float leanMismatch = 0, driftGap = 0;
+    std::string figures;
+    for (int weapon : weapons) {
+        Arena a(false, false, weapon);
+        PlayerDirection* side[2] = {};
+        for (PlayerDirection* p : a.world().findAll<PlayerDirection>(false))
+            side[p->PlayerOneOrTwo ? 1 : 0] = p;
+        ASSERT_TRUE(side[0] && side[1]);
+        a.ticks(100);  // count-down over, heads fallen
+        float start[2], lean[2] = {0, 0};
+        for (int i = 0; i < 2; ++i)
+            start[i] = side[i]->corpsR->position().x;
+        const int kTicks = 500;
+        for (int t = 0; t < kTicks; ++t) {
+            a.ticks(1);
+            for (int i = 0; i < 2; ++i)
+                lean[i] += (side[i]->tete->position().x - side[i]->corpsR->position().x) / kTicks;
+        }
+        float outBlue = start[0] - side[0]->corpsR->position().x;
+        float outRed = side[1]->corpsR->position().x - start[1];
+        leanMismatch += std::fabs(lean[0] + lean[1]) / n;
+        driftGap += (outRed - outBlue) / n;
+        figures += "weapon " + std::to_string(weapon) + ": lean " + std::to_string(lean[0]) + " " +
+                   std::to_string(lean[1]) + ", outward " + std::to_string(outBlue) + " " +
+                   std::to_string(outRed) + "\n";
+    }
+    // Mirrored leans cancel (0.04 on average: a head that swaps sides now and then); leans to
+    // one side add up to about 0.65.
+    EXPECT_LT(leanMismatch, 0.15f) << figures;
+    EXPECT_NEAR(driftGap, 0.0f, 1.0f) << figures;
 }
 
 TEST(FighterInMatch, WalksRightMoreThanHisHeightAndHalf) {
