@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -86,6 +89,57 @@ TEST(RenderPngTest, BadInputFailsWithAMessage) {
     error.clear();
     EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", four, 1, 1, &error));
     EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
+}
+
+// Screenshots of runs started together may be written to one name, and read while they are
+// written: each writer leaves a whole picture, and a reader never sees half of one.
+TEST(RenderPngTest, WritersOfOneNameNeverLeaveHalfAPicture) {
+    TempFolder dir("png");
+    const std::string path = dir.file("shot.png");
+    const int w = 256, h = 256, writers = 3, writes = 25;
+    std::vector<pid_t> children;
+    for (int k = 0; k < writers; ++k) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Noise does not compress: a picture of a few hundred kilobytes.
+            std::vector<uint8_t> rgba(w * h * 4);
+            uint32_t x = 2463534242u + static_cast<uint32_t>(k);
+            for (uint8_t& b : rgba) {
+                x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+                b = static_cast<uint8_t>(x);
+            }
+            bool ok = true;
+            for (int i = 0; i < writes && ok; ++i)
+                ok = WritePng(path, rgba, w, h, nullptr);
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    int reads = 0, broken = 0, left = writers, failed = 0;
+    while (left > 0) {
+        for (pid_t& c : children) {
+            int status = 0;
+            if (c <= 0 || ::waitpid(c, &status, WNOHANG) != c) continue;
+            failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            c = 0;
+            --left;
+        }
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) continue;
+        std::vector<PngChunk> chunks;
+        ++reads;
+        if (!ReadChunks(path, chunks) || chunks.empty() || chunks.back().type != "IEND") ++broken;
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(broken, 0) << "of " << reads << " reads";
+    std::vector<PngChunk> chunks;
+    ASSERT_TRUE(ReadChunks(path, chunks));
+    EXPECT_EQ(chunks.back().type, "IEND");
+    int others = 0;  // no temporary file stays behind
+    for (auto& e : std::filesystem::directory_iterator(dir.path))
+        others += e.path().filename() != "shot.png";
+    EXPECT_EQ(others, 0);
 }
 
 }  // namespace

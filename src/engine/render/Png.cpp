@@ -1,9 +1,11 @@
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/Files.hpp"
 #include "engine/render/DrawList.hpp"
 
 namespace sf {
@@ -70,11 +72,21 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, 
     Chunk(file, "IDAT", packed.data(), packedSize);
     Chunk(file, "IEND", nullptr, 0);
 
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!f) return Fail(error, "cannot open " + path + " for writing");
-    if (std::fwrite(file.data(), 1, file.size(), f.get()) != file.size())
-        return Fail(error, "cannot write " + path);
-    if (std::fclose(f.release()) != 0) return Fail(error, "cannot finish writing " + path);
+    // A pipe or a device (/dev/stdout) is written as it is; a file is replaced whole, so a
+    // reader never sees half a picture and runs writing the same name at once each leave a
+    // whole one.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
+        if (!f) return Fail(error, "cannot open " + path + " for writing");
+        if (std::fwrite(file.data(), 1, file.size(), f.get()) != file.size())
+            return Fail(error, "cannot write " + path);
+        if (std::fclose(f.release()) != 0) return Fail(error, "cannot finish writing " + path);
+        return true;
+    }
+    std::string why;
+    if (!WriteFileAtomically(path, std::string(file.begin(), file.end()), why, FileSync::None))
+        return Fail(error, "cannot write " + path + ": " + why);
     return true;
 }
 
