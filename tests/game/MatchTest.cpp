@@ -753,12 +753,12 @@ TEST(RatingPrompt, YesKeepsThePromptNoHidesItAndGivesTheSticksBack) {
     PromptDuel d(7, 0);
     d.zone->VictoryPlayer1();
     ASSERT_TRUE(d.shown());
-    d.tap({997.4f, 998.1f});  // "Yes"
+    d.tap({997.4f, 998.4f});  // "Yes"
     EXPECT_EQ(d.world().settings().getInt(keys::kHasRated, 0), 1);
     ASSERT_EQ(d.app().opened.size(), 1u);
     EXPECT_EQ(d.app().opened[0], d.world().link("storePage"));
     EXPECT_TRUE(d.shown());
-    d.tap({1002.6f, 998.1f});  // "No"
+    d.tap({1002.6f, 998.4f});  // "No"
     EXPECT_FALSE(d.shown());
     EXPECT_FALSE(d.find("Yes")->get<sf::BoxCollider>()->enabled());
     EXPECT_FALSE(d.find("No")->get<sf::BoxCollider>()->enabled());
@@ -768,10 +768,43 @@ TEST(RatingPrompt, YesKeepsThePromptNoHidesItAndGivesTheSticksBack) {
 
     PromptDuel later(7, 0);
     later.zone->VictoryPlayer1();
-    later.tap({1002.6f, 998.1f});  // "No" first: no store page, and asked no more
+    later.tap({1002.6f, 998.4f});  // "No" first: no store page, and asked no more
     EXPECT_TRUE(later.app().opened.empty());
     EXPECT_EQ(later.world().settings().getInt(keys::kHasRated, 0), 1);
     EXPECT_FALSE(later.shown());
+}
+
+// The prompt opens at the round's end, beside the VICTORY banner and perhaps the new
+// accessory's: it hides neither.
+TEST(RatingPrompt, LeavesTheRoundEndBannersInView) {
+    PromptDuel d(7, 0);
+    d.zone->VictoryPlayer1();
+    ASSERT_TRUE(d.shown());
+    struct Box {
+        Vec2 lo, hi;
+    };
+    sf::GameObject* rate = d.find("Rate");
+    auto box = [&](const std::string& name) {
+        sf::GameObject* o = name.find('/') == 0 ? d.find(name.substr(1)) : rate->findChild(name);
+        auto* s = o ? o->get<sf::Sprite>() : nullptr;
+        EXPECT_TRUE(s && s->art) << name;
+        if (!s || !s->art) return Box{};
+        sf::Vec3 scale = o->lossyScale();
+        Vec2 at = o->position().xy(), k{scale.x, scale.y};
+        const sf::Mesh& m = s->art->mesh;
+        return Box{at + Vec2{m.boundsMin.x * k.x, m.boundsMin.y * k.y},
+                   at + Vec2{m.boundsMax.x * k.x, m.boundsMax.y * k.y}};
+    };
+    auto apart = [](Box a, Box b) {
+        return a.hi.x <= b.lo.x || b.hi.x <= a.lo.x || a.hi.y <= b.lo.y || b.hi.y <= a.lo.y;
+    };
+    for (const char* prompt : {"Panneau", "Yes", "No"})
+        for (const char* banner : {"/EndMessage", "/SkinSuccess"}) {
+            SCOPED_TRACE(std::string(prompt) + " and " + banner);
+            Box p = box(prompt), b = box(banner);
+            EXPECT_TRUE(apart(p, b)) << "prompt y " << p.lo.y << ".." << p.hi.y << ", banner y "
+                                     << b.lo.y << ".." << b.hi.y;
+        }
 }
 
 }  // namespace
