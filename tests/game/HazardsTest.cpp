@@ -452,9 +452,8 @@ TEST(Hazards, WalkingIntoAnArenaHazardShowsInTheEvents) {
     }
 }
 
-// Idle fighters drift backwards; waiting for the other player must not walk them into the
-// field's mines. The pickaxe drifts the fastest (red with it reached mines at the old +-15 in
-// 375 ticks).
+// Idle fighters drift; waiting for the other player must not walk them into the field's
+// mines. The pickaxe drifts outward the fastest (both sides reach +-15 in about 720 ticks).
 TEST(Hazards, FightersLeftIdleOnTheFieldSetNoMineOffFor15Seconds) {
     AppRun r = RunApp({"--headless", "--mode", "duel", "--arena", "0", "--weapons", "27,27",
                        "--ticks", "750", "--events"});
