@@ -197,6 +197,10 @@ int RunHeadless(const Options& o, std::ostream& out) {
     if (o.dumpScene && !dumpDone) dump();
     if (!o.recordFile.empty() && !match->recorder().file().save(o.recordFile, error))
         return Fail(error, 1);
+    out.flush();
+    if (!out)
+        return Fail("the printed lines could not all be written (the output was closed or is full)",
+                    1);
     return 0;
 }
 

@@ -1,4 +1,5 @@
 // stickfray: the game in a window, or headless for tests, benchmarks and computer matches.
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -33,6 +34,13 @@ int main(int argc, char** argv) {
     }
     app::RegisterGameTypes();
     if (opts->checkData) return app::RunDataCheck(*opts);
-    if (opts->headless) return app::RunHeadless(*opts);
+    if (opts->headless) {
+#ifdef SIGPIPE
+        // A reader that leaves early (`| head`) must not end the run before its picture and
+        // files are written: the lost lines are reported when it ends.
+        std::signal(SIGPIPE, SIG_IGN);
+#endif
+        return app::RunHeadless(*opts);
+    }
     return app::RunWindow(*opts);
 }
