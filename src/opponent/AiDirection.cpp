@@ -50,6 +50,8 @@ AiDirection::WeaponKind AiDirection::KindOf(const Catalogue& cat, int weapon) {
         k.close = row->close;
         k.range = row->range;
         k.escape = row->escape;
+        k.repeatRelease = row->repeatRelease;
+        k.repeatReach = row->repeatReach;
     }
     return k;
 }
@@ -130,6 +132,10 @@ void AiDirection::WeaponType() {
     Close = k.close;
     Range = k.range;
     Escape = k.escape;
+    if (k.repeatRelease > 0 && k.repeatReach > 0) {
+        repeatReach_ = k.repeatReach;
+        InvokeRepeating("WeaponRepeat", k.repeatRelease, k.repeatRelease);
+    }
 }
 
 void AiDirection::chaseNearestOpponent() {
@@ -180,7 +186,9 @@ void AiDirection::lul() {
     R_Jump = w.jump;
     if (!IsAvoiding && w.sum() > 0) {
         int h = r.rangeInt(0, w.sum() - 1);
-        switch (Decide(h, w)) {
+        Decision decision = Decide(h, w);
+        chasing_ = decision == Decision::Chase;
+        switch (decision) {
             case Decision::Chase:
                 IsFollowing = true;
                 if (OnePlayerOrSurvival && !AI_SurvivalMode) {
@@ -223,6 +231,15 @@ void AiDirection::WeaponAbility() {
     }
 }
 
+void AiDirection::WeaponRepeat() {
+    GameObject* target = PlayerOne.get();
+    if (!chasing_ || IsAvoiding || !target) return;
+    if ((FighterPoint(*target) - ownPoint()).sqrMagnitude() > repeatReach_ * repeatReach_) return;
+    if (world().random().rangeInt(1, 10) > Level) return;
+    setDirection({0, 0});
+    Invoke("afterAbility", 0.1f);
+}
+
 void AiDirection::afterAbility() {
     setDirection(DirPlayer);
 }
@@ -240,6 +257,7 @@ void AiDirection::Describe(TypeBuilder<AiDirection>& t) {
         .method("WeaponType", &AiDirection::WeaponType)
         .method("WeaponAbility", &AiDirection::WeaponAbility)
         .method("afterAbility", &AiDirection::afterAbility)
+        .method("WeaponRepeat", &AiDirection::WeaponRepeat)
         .method("WaitForAvoid", &AiDirection::WaitForAvoid)
         .method("AvoidEnd", &AiDirection::AvoidEnd);
 }

@@ -1,7 +1,9 @@
 // The opponent brain: writes the stick direction of a computer-controlled fighter. Every
 // 0.8 s it draws one decision (chase, wander, stick down, stick up) with weights that depend
 // on its level; shortly after a chase it may let go of the stick to fire the weapon's power
-// attack. Danger sensors push it into a short avoidance move through the fighter's AiManaj.
+// attack, and a weapon whose row sets a repeat (the grapple, back in the hand at once from
+// point-blank range) is let go again while the chased fighter is close. Danger sensors push
+// it into a short avoidance move through the fighter's AiManaj.
 #pragma once
 
 #include <vector>
@@ -25,6 +27,7 @@ class AiDirection : public Behaviour {
     // What kind of weapon a weapon number is (numbers as in the weapon table).
     struct WeaponKind {
         bool close = false, range = false, escape = false;
+        float repeatRelease = 0, repeatReach = 0;  // see WeaponRow
     };
 
     int32_t Level = 5;
@@ -46,6 +49,9 @@ class AiDirection : public Behaviour {
     void WeaponType();
     void WeaponAbility();
     void afterAbility();
+    // A further release of a weapon that is ready again at once, while the chase goes on and
+    // the chased fighter is within the weapon's repeat reach (repeating call).
+    void WeaponRepeat();
     void WaitForAvoid();
     void AvoidEnd() { IsAvoiding = false; }
     static void Describe(TypeBuilder<AiDirection>& t);
@@ -68,6 +74,8 @@ class AiDirection : public Behaviour {
     // A human fighter played by the computer in survival (the soak and the attract mode):
     // it hunts the survival opponents instead of the other humans.
     bool huntsOpponents_ = false;
+    bool chasing_ = false;  // the last decision was a chase
+    float repeatReach_ = 0;
 };
 
 }  // namespace game

@@ -112,7 +112,11 @@ void WeaponEntry::Describe(TypeBuilder<WeaponEntry>& t) {
         .field("close", &WeaponRow::close, "the computer opponent's close-range class")
         .field("range", &WeaponRow::range, "ranged class")
         .field("escape", &WeaponRow::escape, "its power attack also serves to escape")
-        .field("drawn", &WeaponRow::drawn, "the random weapon draw may take it");
+        .field("drawn", &WeaponRow::drawn, "the random weapon draw may take it")
+        .field("repeatRelease", &WeaponRow::repeatRelease,
+               "seconds between the computer's further releases within repeatReach (0: none)")
+        .field("repeatReach", &WeaponRow::repeatReach,
+               "distance to the chased fighter within which the computer lets go again");
 }
 
 void ArenaEntry::Describe(TypeBuilder<ArenaEntry>& t) {

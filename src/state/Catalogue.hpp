@@ -30,6 +30,10 @@ struct WeaponRow {
     std::string behaviour;               // the weapon behaviour class on those objects
     bool close = false, range = false, escape = false;  // the opponent's classes
     bool drawn = true;                                  // the random weapon draw may take it
+    // A power attack that is ready again at once from point-blank range (no cooldown): the
+    // computer lets go again every repeatRelease seconds while the fighter it chases is within
+    // repeatReach (0: only once per chase).
+    float repeatRelease = 0, repeatReach = 0;
     bool built() const { return static_cast<bool>(weapon); }
 };
 

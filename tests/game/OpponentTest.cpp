@@ -158,6 +158,41 @@ TEST(OpponentBrain, RangedLevelFiveLetsGoAfterAboutHalfItsChases) {
     EXPECT_NEAR(share, 0.5, 0.06) << releases << " releases after " << chases << " chases";
 }
 
+// The grapple is back in the hand at once after a point-blank throw: within its repeat reach
+// the brain lets go several times per chase; out of it, once per chase as any ranged weapon.
+TEST(OpponentBrain, GrappleLetsGoAgainOnlyWithinItsRepeatReach) {
+    struct Case {
+        float targetX;  // the brain stands at x = 30
+        double minShare, maxShare;
+    } cases[] = {{27, 2.0, 4.5}, {0, 0.8, 1.0}};
+    for (const Case& c : cases) {
+        Brain b(false);
+        b.state()->weaponR = 3;
+        b.state()->AiLevel = 9;
+        b.target->setPosition({c.targetX, 0, 0});
+        b.until(0.1f);
+        ASSERT_TRUE(b.brain->Range);
+        int chases = 0, releases = 0;
+        Vec2 aim = b.brain->DirPlayer;
+        bool zero = b.pd->direction.isZero();
+        for (int t = 0; t < 20000; ++t) {
+            b.ticks(1);
+            if (b.brain->DirPlayer != aim) {
+                aim = b.brain->DirPlayer;
+                ++chases;
+            }
+            bool z = b.pd->direction.isZero();
+            if (z && !zero) ++releases;
+            zero = z;
+        }
+        ASSERT_GT(chases, 200);
+        double share = static_cast<double>(releases) / chases;
+        EXPECT_GE(share, c.minShare) << "target at " << c.targetX << ": " << releases
+                                     << " releases after " << chases << " chases";
+        EXPECT_LE(share, c.maxShare) << "target at " << c.targetX;
+    }
+}
+
 TEST(OpponentBrain, ChaseAimsAtTheTargetWithALevelSizedOffset) {
     Brain b(false);
     b.until(0.1f);
