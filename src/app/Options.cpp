@@ -97,7 +97,8 @@ std::string UsageText() {
         "Plays Stickfray in a window, starting on the menu. With --headless the same game runs\n"
         "with no window and no sound on a fixed virtual clock (60 frames, 50 physics ticks per\n"
         "second) and prints what happens as JSON lines, each naming its scene. Bad flags exit\n"
-        "with code 2, broken game data with 3.\n";
+        "with code 2, broken game data with 3, a headless run whose printed lines could not all\n"
+        "be written (the output closed early) or whose screenshot failed with 1.\n";
     const std::map<std::string, std::string> titles = {
         {"options", "options:"},
         {"match",
