@@ -24,7 +24,11 @@ std::unique_ptr<app::Match> StartDemo(uint64_t seed) {
     platform.assetDir = SF_ASSET_DIR;
     auto match = app::Match::Start(app::ConfigFromOptions(DemoOptions(0, seed)),
                                    std::move(platform), error, code);
-    if (!match) std::fprintf(stderr, "bench: no demo match: %s\n", error.c_str());
+    if (!match) {
+        std::fprintf(stderr, "bench: no demo match: %s\n", error.c_str());
+        return match;
+    }
+    match->world().setDrawsFrames(false);  // as a headless run without a picture
     return match;
 }
 

@@ -53,6 +53,8 @@ int RunHeadless(const Options& o, std::ostream& out) {
     match->setScript(&script);
     sf::Engine& engine = match->engine();
     sf::World& world = match->world();
+    // Only a screenshot or a scene dump shows what is drawn.
+    world.setDrawsFrames(!o.screenshot.empty() || o.dumpScene);
     const MatchConfig& config = match->config();
     // Every line says which scene it comes from.
     auto print = [&](json j) {

@@ -15,7 +15,8 @@ class Drift : public Behaviour {
 
     void FrameTick() override;
     static void Describe(TypeBuilder<Drift>& t) {
-        t.field("speed", &Drift::speed, "units per second")
+        t.drawingOnly()
+            .field("speed", &Drift::speed, "units per second")
             .field("minX", &Drift::minX)
             .field("maxX", &Drift::maxX);
     }

@@ -41,6 +41,7 @@ void ParalaxTwo::FrameTick() {
 }
 
 void ParalaxTwo::Describe(TypeBuilder<ParalaxTwo>& t) {
+    t.drawingOnly();
     DescribeLayer(t, "camera position at the last frame",
                   "share of the camera's movement the layer follows, per second",
                   "unused: this layer keeps its colours");

@@ -49,6 +49,7 @@ void ParralaxTree::LateFrameTick() {
 }
 
 void ParralaxTree::Describe(TypeBuilder<ParralaxTree>& t) {
+    t.drawingOnly();
     DescribeLayer(t, "camera position at the last frame",
                   "share of the camera's movement the layer follows",
                   "tint every sprite of the layer with the sky's colours");

@@ -135,7 +135,8 @@ void FloorFill::LateFrameTick() {
 }
 
 void FloorFill::Describe(TypeBuilder<FloorFill>& t) {
-    t.field("minWidth", &FloorFill::minWidth, "narrower ground is a platform, world units")
+    t.drawingOnly()
+        .field("minWidth", &FloorFill::minWidth, "narrower ground is a platform, world units")
         .field("margin", &FloorFill::margin,
                "how far past the widest view's bottom the fill reaches, world units");
 }

@@ -62,6 +62,7 @@ void SkyBand::LateFrameTick() {
 
 void SkyBand::Describe(TypeBuilder<SkyBand>& t) {
     t.order(200)
+        .drawingOnly()
         .field("camera", &SkyBand::camera, "the camera whose view holds the band")
         .field("top", &SkyBand::top, "the band's top, a fraction of the view height from its top")
         .field("bottom", &SkyBand::bottom,

@@ -27,6 +27,7 @@ void SkyFloor::LateFrameTick() {
 
 void SkyFloor::Describe(TypeBuilder<SkyFloor>& t) {
     t.order(200)
+        .drawingOnly()
         .field("sky", &SkyFloor::sky, "the sky strip whose end colour is carried on")
         .field("depth", &SkyFloor::depth, "how far below the strip it reaches, world units")
         .field("width", &SkyFloor::width, "its width, world units");

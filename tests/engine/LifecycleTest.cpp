@@ -31,11 +31,18 @@ struct Probe : Behaviour {
     }
 };
 
+// Moves only what is drawn.
+struct Scenery : Probe {
+    void LateFrameTick() override { note("late"); }
+    static void Describe(TypeBuilder<Scenery>& t) { t.drawingOnly(); }
+};
+
 struct LifecycleTest : ::testing::Test {
     std::vector<std::string> log;
     TestWorld w;
     void SetUp() override {
         Types().add<Probe>("Probe");
+        Types().add<Scenery>("Scenery");
         gLog = &log;
     }
     void TearDown() override { gLog = nullptr; }
@@ -98,6 +105,29 @@ TEST_F(LifecycleTest, DisabledBehaviourGetsContactsButNoTicks) {
     w.runTicks(100);
     EXPECT_EQ(count("b.tick"), 0);
     EXPECT_EQ(count("b.contact"), 1);
+}
+
+// A world that makes no pictures skips the frame hooks of what only moves drawn things, from
+// the next frame and until it makes pictures again; physics ticks and other behaviours run on.
+TEST_F(LifecycleTest, WorldWithoutPicturesSkipsDrawingOnlyFrameHooks) {
+    GameObject* o = w->createObject("o");
+    probe(o, "a");
+    auto* s = w->addBehaviour<Scenery>(o);
+    s->tagName = "s";
+    w.runFrames(1);
+    w->setDrawsFrames(false);
+    log.clear();
+    w.runFrames(6);
+    EXPECT_EQ(count("a.frame"), 6);
+    EXPECT_EQ(count("s.frame"), 0);
+    EXPECT_EQ(count("s.late"), 0);
+    EXPECT_EQ(count("s.tick"), 5);
+    w->addBehaviour<Scenery>(w->createObject("later"))->tagName = "later";
+    w->setDrawsFrames(true);
+    log.clear();
+    w.runFrames(6);
+    for (const char* hook : {"s.frame", "s.late", "later.frame", "later.late"})
+        EXPECT_EQ(count(hook), 6) << hook;
 }
 
 TEST_F(LifecycleTest, ClockCountsFiftyTicksAndSixtyFramesPerSecond) {

@@ -162,6 +162,15 @@ TEST_F(RenderParticlesTest, TheWorldsFramesAdvanceEveryShownEmitter) {
     other->setActive(true);  // plays again, as shown
     ParticleSystem::Advance(*w, 0);
     EXPECT_EQ(e2->particles().size(), 20u);
+
+    // Without pictures nothing moves; the emitters stay listed for when there are.
+    const Vec2 still = e->particles().front().pos;
+    w->setDrawsFrames(false);
+    ParticleSystem::Advance(*w, 0.1f);
+    EXPECT_EQ(e->particles().front().pos, still);
+    w->setDrawsFrames(true);
+    ParticleSystem::Advance(*w, 0.1f);
+    EXPECT_NE(e->particles().front().pos, still);
 }
 
 TEST_F(RenderParticlesTest, RunawayRatesAreCapped) {

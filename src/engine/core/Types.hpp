@@ -276,6 +276,9 @@ struct TypeInfo {
     // Which tick hooks the class (or a base below Behaviour) overrides: the world calls only
     // those. True when not known.
     bool physicsTick = true, frameTick = true, lateFrameTick = true;
+    // Its frame and late frame hooks change only what is drawn (nothing the game reads): a
+    // world that makes no pictures skips them.
+    bool drawingOnly = false;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
@@ -394,6 +397,10 @@ class TypeBuilder {
     }
     TypeBuilder& visibilityEvents() {
         info_.visibilityEvents = true;
+        return *this;
+    }
+    TypeBuilder& drawingOnly() {
+        info_.drawingOnly = true;
         return *this;
     }
     template <class C>

@@ -438,12 +438,21 @@ void World::runFrame(int64_t unscaledUnits) {
     k.frameCount++;
 }
 
+void World::setDrawsFrames(bool draws) {
+    if (draws == drawsFrames_) return;
+    drawsFrames_ = draws;
+    frameHook_.version = lateHook_.version = ~uint64_t{0};
+}
+
 std::vector<Behaviour*>& World::hookSnapshot(HookList& hook, bool TypeInfo::*runs,
                                              std::vector<Behaviour*>& snapshot) {
     if (hook.version != behavioursVersion_) {
         hook.list.clear();
+        const bool frameHook = runs == &TypeInfo::frameTick || runs == &TypeInfo::lateFrameTick;
         for (Behaviour* b : behaviours_)
-            if (!b->type_ || b->type_->*runs) hook.list.push_back(b);
+            if (!b->type_ ||
+                (b->type_->*runs && (drawsFrames_ || !frameHook || !b->type_->drawingOnly)))
+                hook.list.push_back(b);
         hook.version = behavioursVersion_;
     }
     snapshot.assign(hook.list.begin(), hook.list.end());

@@ -220,6 +220,11 @@ class World {
     // Whether an object's drawables are seen by a camera; the engine sets it. Without it no
     // visibility events are delivered.
     std::function<bool(const GameObject&)> isVisible;
+    // Whether pictures are made of this world (true unless told otherwise). Without pictures,
+    // the frame hooks of drawing-only types are skipped (TypeBuilder::drawingOnly); switched
+    // on again, they run from the next frame.
+    void setDrawsFrames(bool draws);
+    bool drawsFrames() const { return drawsFrames_; }
 
     // --- scheduler (used by Behaviour::Invoke) ---
     void schedule(Behaviour* b, const char* method, float delay, float period);
@@ -301,6 +306,7 @@ class World {
     std::vector<Behaviour*> behaviours_;  // creation order (sorted before each tick)
     uint64_t behavioursVersion_ = 0;      // changes whenever behaviours_ does
     HookList physicsHook_, frameHook_, lateHook_, visibilityHook_;
+    bool drawsFrames_ = true;
     std::vector<Behaviour*> lateSnapshot_, visibilitySnapshot_;
     std::vector<Behaviour*> tickSnapshot_, frameSnapshot_;  // reused, so ticks do not allocate
     std::vector<Ref<Behaviour>> startQueue_, startBatch_;

@@ -13,6 +13,7 @@ void ParticleSystem::Add(World& world, ParticleEmitter& emitter) {
 void ParticleSystem::Advance(World& world, float dt) {
     ParticleSystem* s = world.extension<ParticleSystem>();
     if (!s) return;
+    const bool moves = world.drawsFrames();
     size_t kept = 0;
     for (size_t i = 0; i < s->emitters_.size(); ++i) {
         ParticleEmitter* e = s->emitters_[i].get();
@@ -21,7 +22,7 @@ void ParticleSystem::Advance(World& world, float dt) {
             e->listed_ = false;
             continue;
         }
-        e->simulate(dt);
+        if (moves) e->simulate(dt);
         s->emitters_[kept++] = s->emitters_[i];
     }
     s->emitters_.resize(kept);

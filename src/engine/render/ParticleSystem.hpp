@@ -17,7 +17,8 @@ class ParticleSystem : public WorldExtension {
     ParticleSystem() { emitters_.reserve(256); }
     // An emitter that became active (listed once until it is found inactive).
     static void Add(World& world, ParticleEmitter& emitter);
-    // Advances every active emitter by `dt` seconds; inactive and gone ones leave the list.
+    // Advances every active emitter by `dt` seconds (none in a world that makes no pictures);
+    // inactive and gone ones leave the list.
     static void Advance(World& world, float dt);
 
   private:
