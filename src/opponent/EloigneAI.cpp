@@ -1,6 +1,7 @@
 #include "opponent/EloigneAI.hpp"
 
 #include "engine/physics/Physics.hpp"
+#include "fighter/PlayerDirection.hpp"
 #include "opponent/AiManaj.hpp"
 #include "state/LayersAndTags.hpp"
 
@@ -13,8 +14,24 @@ void EloigneAI::OnStart() {
     if (!gm || !gm->OnePlayer) gameObject().setActive(false);
 }
 
+namespace {
+
+// A body part of a fighter the computer plays: the red fighter's parts always (it is the
+// computer's side in a one-player match), the blue fighter's when the computer plays both.
+bool ComputerBodyPart(const GameObject& part) {
+    if (part.layer() == layer::kRedBody) return true;
+    if (part.layer() != layer::kBlueBody) return false;
+    GameObject* fighter = part.parent();
+    AiManaj* relay = fighter ? fighter->get<AiManaj>() : nullptr;
+    AiDirection* brain = relay ? relay->playerJaune.get() : nullptr;
+    PlayerDirection* pd = brain ? brain->gameObject().get<PlayerDirection>() : nullptr;
+    return pd && pd->AI;
+}
+
+}  // namespace
+
 void EloigneAI::OverlapBegin(const Overlap& o) {
-    if (!o.other || o.other->layer() != layer::kRedBody) return;
+    if (!o.other || !ComputerBodyPart(*o.other)) return;
     AiCollision = o.other;
     Invoke("activeObject", 1.2f);
     desactive = true;

@@ -1,6 +1,7 @@
 // A danger sensor: a trigger area of an arena in front of a lethal zone. When a body part of
-// the red fighter (layer 11) enters it, the fighter's AiManaj gets the escape direction; the
-// sensor then switches its box off and re-arms 1.2 s later.
+// the red fighter (layer 11), or of the blue one (layer 8) while the computer plays it, enters
+// it, the fighter's AiManaj gets the escape direction; the sensor then switches its box off
+// and re-arms 1.2 s later.
 #pragma once
 
 #include "state/GameManager.hpp"

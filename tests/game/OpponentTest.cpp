@@ -228,13 +228,16 @@ TEST(OpponentAvoidance, IgnoredInTheFirstHalfSecondThenHeldForOnePointTwo) {
 }
 
 // A sensor box over the floor and a falling body part of a fighter whose root relays to a
-// brain.
+// brain. The fighter is the red one, or the blue one played by a human or by the computer.
+enum class Side { Red, BlueHuman, BlueComputer };
 struct Sensor : Brain {
     sf::GameObject* box = nullptr;
     EloigneAI* sensor = nullptr;
     sf::RigidBody* part = nullptr;
-    explicit Sensor(int partLayer) : Brain(false) {
-        state()->weaponR = 4;
+    explicit Sensor(int partLayer, Side side = Side::Red) : Brain(false) {
+        pd->PlayerOneOrTwo = side == Side::Red;
+        pd->AiMaster = side == Side::BlueComputer;
+        state()->weaponR = state()->weaponB = 4;
         world().physics().setGravity({0, -9.81f});
         box = object("Capteur", {30, 0});
         box->setLayer(10);
@@ -272,23 +275,42 @@ TEST(OpponentAvoidance, SensorWarnsTheRedFighterOnceAndReArms) {
     EXPECT_FALSE(s.sensor->enabled());
 }
 
-TEST(OpponentAvoidance, SensorIgnoresTheBlueFighterAndTwoPlayerMatches) {
-    {
-        Sensor s(8);
-        s.ticks(150);
-        EXPECT_FALSE(s.brain->IsAvoiding);
+TEST(OpponentAvoidance, SensorWarnsTheBlueFighterOnlyWhenTheComputerPlaysIt) {
+    // The blue fighter is a human in a one-player match, the computer when it plays both
+    // sides; body parts on no fighter's body layer never count.
+    struct Case {
+        int layer;
+        Side side;
+        bool warned;
+    } cases[] = {
+        {8, Side::BlueHuman, false},
+        {8, Side::BlueComputer, true},
+        {9, Side::BlueComputer, false},
+    };
+    for (const Case& c : cases) {
+        Sensor s(c.layer, c.side);
+        bool warned = false;
+        for (int t = 0; t < 150 && !warned; ++t) {
+            s.ticks(1);
+            warned = s.brain->IsAvoiding;
+        }
+        EXPECT_EQ(warned, c.warned) << c.layer << " " << static_cast<int>(c.side);
         auto* col = s.box->get<sf::BoxCollider>();
         ASSERT_NE(col, nullptr);
-        EXPECT_TRUE(col->enabled());
+        EXPECT_EQ(col->enabled(), !c.warned) << c.layer << " " << static_cast<int>(c.side);
+        if (c.warned) {
+            EXPECT_EQ(s.pd->direction, Vec2(0.6f, 0.8f));
+        }
     }
-    {
-        Sandbox two;
-        two.state()->OnePlayer = false;
-        sf::GameObject* box = two.object("Capteur");
-        two.world().addBehaviour<EloigneAI>(box);
-        two.ticks(1);
-        EXPECT_FALSE(box->activeSelf());
-    }
+}
+
+TEST(OpponentAvoidance, SensorSwitchesOffOutsideOnePlayerMatches) {
+    Sandbox two;
+    two.state()->OnePlayer = false;
+    sf::GameObject* box = two.object("Capteur");
+    two.world().addBehaviour<EloigneAI>(box);
+    two.ticks(1);
+    EXPECT_FALSE(box->activeSelf());
 }
 
 }  // namespace
