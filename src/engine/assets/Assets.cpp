@@ -432,15 +432,21 @@ bool SafeName(const std::string& name) {
 }
 }  // namespace
 
+// A file once read stays in use as it was read, so it is not looked for on disk again (a round
+// reload asks for its scene and templates every time).
 bool AssetLibrary::hasTemplate(const std::string& name) const {
     if (!SafeName(name)) return false;
+    std::string rel = "templates/" + name + ".json";
+    if (docs_.count(rel)) return true;
     std::error_code ec;
-    return fs::exists(fs::path(root_) / "templates" / (name + ".json"), ec);
+    return fs::exists(fs::path(root_) / rel, ec);
 }
 bool AssetLibrary::hasScene(const std::string& name) const {
     if (!SafeName(name)) return false;
+    std::string rel = "scenes/" + name + ".json";
+    if (docs_.count(rel)) return true;
     std::error_code ec;
-    return fs::exists(fs::path(root_) / "scenes" / (name + ".json"), ec);
+    return fs::exists(fs::path(root_) / rel, ec);
 }
 
 std::vector<std::string> AssetLibrary::templateNames() const {
