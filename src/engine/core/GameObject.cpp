@@ -221,11 +221,12 @@ void GameObject::translate(Vec3 d, Space space) {
 }
 
 void GameObject::setWorldPoseFromPhysics(Vec2 pos, float deg) {
-    setWorldPoseFromPhysics(pos, deg, parent_ ? parent_->worldPose() : Pose2{});
+    const Pose2 pp = parent_ ? parent_->worldPose() : Pose2{};
+    setWorldPoseFromPhysics(pos, deg, pp, Turn(-pp.rot));
 }
 
-void GameObject::setWorldPoseFromPhysics(Vec2 pos, float deg, const Pose2& pp) {
-    Vec2 l = pp.inverseApply(pos);
+void GameObject::setWorldPoseFromPhysics(Vec2 pos, float deg, const Pose2& pp, const Turn& back) {
+    Vec2 l = pp.inverseApply(pos, back);
     localPos_.x = l.x;
     localPos_.y = l.y;
     bool mirrored = pp.scale.x * pp.scale.y < 0;

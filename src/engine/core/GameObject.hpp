@@ -124,9 +124,9 @@ class GameObject : public Object {
 
     // Physics writes the simulated world pose back without notifying the body again.
     void setWorldPoseFromPhysics(Vec2 pos, float deg);
-    // The same, given the parent's world pose (the physics world passes it on between
-    // siblings).
-    void setWorldPoseFromPhysics(Vec2 pos, float deg, const Pose2& parentPose);
+    // The same, given the parent's world pose and its turn back, Turn(-parentPose.rot) (the
+    // physics world passes them on between siblings).
+    void setWorldPoseFromPhysics(Vec2 pos, float deg, const Pose2& parentPose, const Turn& back);
 
     // --- components ---
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

@@ -58,9 +58,18 @@ inline float Distance(Vec2 a, Vec2 b) {
 inline float AngleDeg(Vec2 v) {
     return std::atan2(v.y, v.x) * kRadToDeg;
 }
+// A turn by `deg` degrees, its cosine and sine worked out once for any number of vectors.
+struct Turn {
+    float c, s;
+    explicit Turn(float deg) {
+        float r = deg * kDegToRad;
+        c = std::cos(r);
+        s = std::sin(r);
+    }
+    Vec2 operator()(Vec2 v) const { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
+};
 inline Vec2 Rotate(Vec2 v, float deg) {
-    float r = deg * kDegToRad, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
+    return Turn(deg)(v);
 }
 
 struct Vec3 {
@@ -129,8 +138,10 @@ struct Pose2 {
 
     Vec2 apply(Vec2 p) const { return pos + Rotate({p.x * scale.x, p.y * scale.y}, rot); }
     Vec2 applyDir(Vec2 d) const { return Rotate({d.x * scale.x, d.y * scale.y}, rot); }
-    Vec2 inverseApply(Vec2 w) const {
-        Vec2 l = Rotate(w - pos, -rot);
+    Vec2 inverseApply(Vec2 w) const { return inverseApply(w, Turn(-rot)); }
+    // The same with the turn back, Turn(-rot), worked out already.
+    Vec2 inverseApply(Vec2 w, const Turn& back) const {
+        Vec2 l = back(w - pos);
         return {scale.x != 0 ? l.x / scale.x : 0, scale.y != 0 ? l.y / scale.y : 0};
     }
 };

@@ -166,6 +166,10 @@ void Input::buildList(bool frame) {
         bool& ended = frame ? f.endedF : f.endedT;
         bool& live = frame ? f.liveF : f.liveT;
         Vec2& last = frame ? f.lastF : f.lastT;
+        if (!began && !live) {  // an idle finger (most of them)
+            ended = false;
+            continue;
+        }
         if (began) {
             if (ended) {
                 // Down and up since the last list: the tap still shows.

@@ -297,7 +297,9 @@ void PhysicsWorld::syncTransforms() {
     // Bodies come parents first, so a parent's pose is final by the time its children come;
     // siblings one after the other share it.
     const GameObject* lastParent = nullptr;
+    bool first = true;
     Pose2 parentPose;
+    Turn back(-parentPose.rot);
     for (RigidBody* rb : bodies_) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled()) continue;
@@ -324,11 +326,13 @@ void PhysicsWorld::syncTransforms() {
             rb->lastFiniteAngVel_ = w * kRadToDeg;
         }
         GameObject& o = rb->gameObject();
-        if (o.parent() != lastParent || !lastParent) {
+        if (o.parent() != lastParent || first) {
+            first = false;
             lastParent = o.parent();
             parentPose = lastParent ? lastParent->worldPose() : Pose2{};
+            back = Turn(-parentPose.rot);
         }
-        o.setWorldPoseFromPhysics({p.x, p.y}, a * kRadToDeg, parentPose);
+        o.setWorldPoseFromPhysics({p.x, p.y}, a * kRadToDeg, parentPose, back);
     }
 }
 

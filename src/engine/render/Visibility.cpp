@@ -36,11 +36,11 @@ const VisibilityTest::Drawables& VisibilityTest::drawablesOf(const GameObject& o
     d.textures.clear();
     d.lines.clear();
     for (auto& c : o.components()) {
-        if (auto* s = dynamic_cast<const Sprite*>(c.get()))
+        if (auto* s = ComponentCast<Sprite>(c.get()))
             d.sprites.push_back(s);
-        else if (auto* t = dynamic_cast<const WritableTexture*>(c.get()))
+        else if (auto* t = ComponentCast<WritableTexture>(c.get()))
             d.textures.push_back(t);
-        else if (auto* l = dynamic_cast<const LineStrip*>(c.get()))
+        else if (auto* l = ComponentCast<LineStrip>(c.get()))
             d.lines.push_back(l);
     }
     return d;
@@ -79,7 +79,7 @@ bool VisibilityTest::seen(const World& world, const GameObject& object, Vec2 scr
         cameras_.clear();
         world.forEachObject([&](GameObject* g) {
             for (auto& c : g->components())
-                if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras_.push_back(cam);
+                if (auto* cam = ComponentCast<Camera>(c.get())) cameras_.push_back(cam);
         });
     }
     Box box = DrawnBounds(object, drawablesOf(object));
