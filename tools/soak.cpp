@@ -201,6 +201,7 @@ std::unique_ptr<app::Match> Start(const app::MatchConfig& c) {
         return nullptr;
     }
     m->setRecording(false);
+    m->world().setDrawsFrames(false);  // no pictures
     return m;
 }
 
