@@ -169,8 +169,7 @@ bool PowerGlow::trailShown(bool red) const {
 }
 
 void PowerGlow::Describe(TypeBuilder<PowerGlow>& t) {
-    t.drawingOnly()
-        .field("blueGlow", &PowerGlow::blueGlow, "the blue side's glow and trail colour")
+    t.field("blueGlow", &PowerGlow::blueGlow, "the blue side's glow and trail colour")
         .field("redGlow", &PowerGlow::redGlow, "the red side's glow and trail colour")
         .field("glowWidth", &PowerGlow::glowWidth, "the glow around the weapon, world units")
         .field("trailSeconds", &PowerGlow::trailSeconds, "how long a power attack's trail lasts")

@@ -164,5 +164,27 @@ TEST(HeadlessHarness, ParticlesMoveWithTheFramesNotWithThePictures) {
     EXPECT_EQ(e->particles().front().pos, at);
 }
 
+// A run that makes no picture skips what only changes pictures, and plays exactly as the same
+// run made with pictures (a scene dump at its last tick). Survival shows it soonest: a revived
+// opponent takes a colour for each of its sprites from the match's random numbers.
+TEST(HeadlessHarness, RunsWithoutPicturesPlayAsRunsWithThem) {
+    auto play = [](bool picture) {
+        sf::test::TempFolder dir("pictures");
+        std::vector<std::string> args = {
+            "--headless", "--mode", "survival",   "--seed",         "1", "--ticks", "700",
+            "--every",    "50",     "--data-dir", dir.path.string()};
+        if (picture) args.insert(args.end(), {"--dump-scene", "--at-tick", "700"});
+        AppRun r = RunApp(args);
+        EXPECT_EQ(r.code, 0);
+        std::vector<std::string> played;
+        for (const std::string& l : r.lines)
+            if (l.rfind("{\"tick\"", 0) == 0 || l.rfind("{\"run\"", 0) == 0) played.push_back(l);
+        return played;
+    };
+    const std::vector<std::string> without = play(false);
+    EXPECT_GE(without.size(), 10u);
+    EXPECT_EQ(without, play(true));
+}
+
 }  // namespace
 }  // namespace game::test
